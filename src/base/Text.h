@@ -1,0 +1,27 @@
+#pragma once
+// Text helpers shared by every subsystem: UTF-8 <-> UTF-16, the decimal integer
+// reading used for every number in the data file, and the number formats the
+// views and reports show. Locale-independent, identical in every build.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tesvo {
+
+// UTF-16 is only used at the Win32 edge; invalid sequences become U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+std::string Utf16ToUtf8(std::u16string_view utf16);
+// Appends the UTF-8 form of one code point (U+FFFD for values that are not scalar values).
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+// Reads a decimal integer the way every number in the data file is read:
+// leading white space, an optional sign, digits up to the first other character,
+// saturating at the signed 32-bit limits; no digits give 0.
+int32_t ParseInt32(std::string_view text);
+
+// "%u" of the value's 32-bit pattern (so -1 writes 4294967295, as the C formatter would).
+std::string FormatUnsigned(uint32_t value);
+// "%3.2f": two decimals, rounded from the exact binary value, at least three characters.
+std::string FormatPoints(double value);
+
+} // namespace tesvo

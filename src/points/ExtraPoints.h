@@ -1,0 +1,26 @@
+#pragma once
+// Extra points for family circumstances: 4 for being married, 4 for serving in the
+// same area as the spouse, 4 per child.
+#include <cstdint>
+
+#include "xml/Xml.h"
+
+namespace tesvo {
+
+struct ExtraPointsInput {
+    bool married = false;
+    uint32_t kids = 0;
+    bool withSpouse = false;
+};
+
+int32_t ExtraPointsFor(const ExtraPointsInput& input);
+
+// Reads `married`, `kids`, `syn` (appending missing ones with empty text, in that order).
+ExtraPointsInput ReadExtraPoints(XmlElement* teacher);
+// What the dialog's "OK" writes: married, syn, kids, onto attributes that exist by now.
+void WriteExtraPoints(XmlElement* teacher, const ExtraPointsInput& input);
+
+// The compute-only form: the teacher's extra points, without any dialog.
+int32_t ComputeExtraPoints(XmlElement* teacher);
+
+} // namespace tesvo

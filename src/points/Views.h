@@ -1,0 +1,30 @@
+#pragma once
+// The three list views of the main window as data: column titles and widths and
+// rows of cell texts, exactly as the list shows them.
+#include <string>
+#include <vector>
+
+#include "xml/Xml.h"
+
+namespace tesvo {
+
+struct ViewColumn {
+    enum class Fit { Fixed, Contents, ContentsAndHeader };
+    std::string title;
+    int width = 0; // pixels, before fitting
+    Fit fit = Fit::Fixed;
+};
+
+struct ViewModel {
+    std::vector<ViewColumn> columns;
+    std::vector<std::vector<std::string>> rows; // every row has one text per column
+};
+
+ViewModel BuildTeachersView(const XmlDocument& doc);
+// Periods of teacher `teacherIndex` (from 0) with their points, the empty row,
+// "Sum", "Extra" and the last "Sum". An empty model when there is no such teacher.
+ViewModel BuildPeriodsView(XmlDocument& doc, size_t teacherIndex);
+// Units of period `periodIndex` of that teacher, the empty row and "Sum".
+ViewModel BuildUnitsView(XmlDocument& doc, size_t teacherIndex, size_t periodIndex);
+
+} // namespace tesvo

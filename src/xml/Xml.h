@@ -1,0 +1,295 @@
+#pragma once
+// The program's own XML library: an element tree with attributes and mixed
+// content (comments, text, CDATA), a forgiving reader and a fixed-format writer.
+//
+// Ownership: a document owns its prolog and root; an element owns its children,
+// attributes and mixed content. Everything handed out as a raw pointer stays owned
+// by the tree and is valid until that part of the tree changes or is destroyed.
+// Detached elements (freshly built, or duplicates) are held in std::unique_ptr by
+// whoever built them until they are given to a tree with AddChild or SetRoot.
+//
+// Stored form: names, attribute values and text items are kept escaped, exactly as
+// they stand in a file; readers unescape on the way out unless asked for the raw
+// (stored) form. Comments and CDATA sections are kept raw.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tesvo {
+
+class XmlElement;
+
+struct XmlVersion {
+    unsigned major;
+    unsigned minor;
+    const char* date;
+};
+XmlVersion GetXmlVersion(); // 1.99, "30-01-2011"
+
+// Formatting of an element when written: indentation unit and inline text.
+struct XmlFormat {
+    uint32_t indentWithSpaces = 0; // low byte: 0 = tabs, 1 = spaces
+    uint32_t indentCount = 1;      // units per level, clamped to 50
+    uint32_t inlineFlags = 0;      // byte 0: inline text; byte 1: no line break after text
+};
+
+// Escapes "&" (unless it begins a complete numeric reference "&#digits;" or
+// "&#xhex;"), "<", ">", '"' and "'".
+std::string Escape(std::string_view text);
+// Turns the five named references and numeric references back into characters.
+// Unknown references are copied as they stand.
+std::string Unescape(std::string_view stored);
+
+// Non-owning random-access view of a tree's node list, yielding raw pointers.
+template <class T> class XmlRange {
+public:
+    using Storage = std::vector<std::unique_ptr<T>>;
+    class iterator {
+    public:
+        explicit iterator(typename Storage::const_iterator it) : it_(it) {}
+        T* operator*() const { return it_->get(); }
+        iterator& operator++() {
+            ++it_;
+            return *this;
+        }
+        bool operator!=(const iterator& other) const { return it_ != other.it_; }
+        bool operator==(const iterator& other) const { return it_ == other.it_; }
+
+    private:
+        typename Storage::const_iterator it_;
+    };
+    explicit XmlRange(const Storage& storage) : storage_(&storage) {}
+    size_t size() const { return storage_->size(); }
+    bool empty() const { return storage_->empty(); }
+    T* operator[](size_t i) const { return (*storage_)[i].get(); }
+    iterator begin() const { return iterator(storage_->begin()); }
+    iterator end() const { return iterator(storage_->end()); }
+
+private:
+    const Storage* storage_;
+};
+
+class XmlAttribute {
+public:
+    // With raw false both strings are escaped on storage; with raw true stored as given.
+    XmlAttribute(std::string_view name, std::string_view value, bool raw = false);
+
+    std::string GetName(bool raw = false) const;
+    std::string GetValue(bool raw = false) const;
+    const std::string& StoredName() const { return name_; }
+    const std::string& StoredValue() const { return value_; }
+    void SetName(std::string_view name, bool raw = false); // trailing blanks (0x20) removed
+    void SetValue(std::string_view text, bool raw = false);
+    // The unescaped value read as a saturating signed decimal integer (0 without digits).
+    int32_t GetInt() const;
+    XmlElement* Owner() const { return owner_; }
+
+private:
+    friend class XmlElement;
+    std::string name_;
+    std::string value_;
+    XmlElement* owner_ = nullptr;
+};
+
+// A comment or CDATA section: raw text and the number of child elements before it.
+class XmlComment {
+public:
+    XmlComment(std::string_view text, uint32_t position) : text_(text), position_(position) {}
+    const std::string& Text() const { return text_; }
+    uint32_t Position() const { return position_; }
+    XmlElement* Owner() const { return owner_; }
+
+private:
+    friend class XmlElement;
+    friend class XmlProlog;
+    std::string text_;
+    uint32_t position_;
+    XmlElement* owner_ = nullptr;
+};
+
+class XmlCData {
+public:
+    XmlCData(std::string_view text, uint32_t position) : text_(text), position_(position) {}
+    const std::string& Text() const { return text_; }
+    uint32_t Position() const { return position_; }
+    XmlElement* Owner() const { return owner_; }
+
+private:
+    friend class XmlElement;
+    std::string text_;
+    uint32_t position_;
+    XmlElement* owner_ = nullptr;
+};
+
+// A run of character data, kept in stored (escaped) form.
+class XmlText {
+public:
+    XmlText(std::string_view storedText, uint32_t position)
+        : text_(storedText), position_(position) {}
+    const std::string& StoredText() const { return text_; }
+    std::string GetText(bool raw = false) const;
+    uint32_t Position() const { return position_; }
+    XmlElement* Owner() const { return owner_; }
+
+private:
+    friend class XmlElement;
+    std::string text_;
+    uint32_t position_;
+    XmlElement* owner_ = nullptr;
+};
+
+class XmlElement {
+public:
+    // Builds an element from a start tag ("<u n=\"A\" />", "<row/>" or a bare name)
+    // by the reader's start-tag rules, or, with literalName, takes the whole text
+    // as the name. The parent pointer is set but the element is not added to the
+    // parent's children; that is AddChild's job.
+    explicit XmlElement(XmlElement* parent = nullptr, std::string_view text = "<root />",
+                        bool literalName = false);
+    ~XmlElement();
+    XmlElement(const XmlElement&) = delete;
+    XmlElement& operator=(const XmlElement&) = delete;
+
+    std::string GetName(bool raw = false) const;
+    const std::string& StoredName() const { return name_; }
+    XmlElement* Parent() const { return parent_; }
+
+    // Children, in document order.
+    size_t ChildCount() const { return children_.size(); }
+    XmlRange<XmlElement> Children() const { return XmlRange<XmlElement>(children_); }
+    XmlElement* Child(size_t index) const; // nullptr when out of range
+    int IndexOfChild(const XmlElement* child) const; // -1 when not a child
+    XmlElement* AddChild(std::unique_ptr<XmlElement> child);
+    XmlElement* AddChildFromText(std::string_view startTag);
+    // Destroys child `index`; later children move down. Out of range changes nothing.
+    // Returns the new count.
+    size_t RemoveChild(size_t index);
+    // In-place quicksort, not stable; safe with comparisons that are not a strict order
+    // (they may claim equality for any pair). Without a comparison, by unescaped name
+    // ignoring ASCII case.
+    using Comparison = std::function<int(const XmlElement*, const XmlElement*)>;
+    void SortChildren(const Comparison& compare = nullptr);
+    // Deep copy with fresh objects; the copy's parent pointer is newParent but it is
+    // not added to it. Format settings are not copied.
+    std::unique_ptr<XmlElement> Duplicate(XmlElement* newParent = nullptr) const;
+
+    size_t AttributeCount() const { return attributes_.size(); }
+    XmlRange<XmlAttribute> Attributes() const { return XmlRange<XmlAttribute>(attributes_); }
+    // Exact, case-sensitive match on unescaped names. When missing: nullptr, or with
+    // create a new attribute (value given, escaped) appended at the end.
+    XmlAttribute* FindAttribute(std::string_view name, bool create = false,
+                                std::string_view value = {});
+    size_t AddAttribute(std::unique_ptr<XmlAttribute> attribute); // returns the new count
+    size_t AddAttribute(std::string_view name, std::string_view value);
+    void RemoveAllAttributes();
+
+    size_t CommentCount() const { return comments_.size(); }
+    const XmlComment* Comment(size_t index) const { return comments_[index].get(); }
+    size_t TextCount() const { return texts_.size(); }
+    const XmlText* Text(size_t index) const { return texts_[index].get(); }
+    size_t CDataCount() const { return cdata_.size(); }
+    const XmlCData* CData(size_t index) const { return cdata_[index].get(); }
+    // Adds a text item (escaped on storage) at a position (number of children before it).
+    size_t AddText(std::string_view text, uint32_t position);
+    // Used by the reader: mixed content kept as it stood in the file.
+    void AddStoredText(std::string_view storedText, uint32_t position);
+    void AddComment(std::string_view text, uint32_t position);
+    void AddCData(std::string_view text, uint32_t position);
+
+    const XmlFormat& Format() const { return format_; }
+    void SetFormat(const XmlFormat& format); // this element and every descendant
+
+    // Sound when every element has a name, every attribute a name, every comment a text.
+    bool Verify() const;
+
+private:
+    friend class XmlDocument;
+    XmlElement* parent_ = nullptr;
+    std::string name_;
+    std::vector<std::unique_ptr<XmlElement>> children_;
+    std::vector<std::unique_ptr<XmlAttribute>> attributes_;
+    std::vector<std::unique_ptr<XmlComment>> comments_;
+    std::vector<std::unique_ptr<XmlText>> texts_;
+    std::vector<std::unique_ptr<XmlCData>> cdata_;
+    XmlFormat format_;
+};
+
+class XmlProlog {
+public:
+    const std::string& Declaration() const { return declaration_; }
+    void SetDeclaration(std::string_view text) { declaration_ = text; }
+    size_t CommentCount() const { return comments_.size(); }
+    const XmlComment* Comment(size_t index) const { return comments_[index].get(); }
+    // Position 0: before the root element; 1: after it.
+    void AddComment(std::string_view text, uint32_t position);
+
+private:
+    std::string declaration_;
+    std::vector<std::unique_ptr<XmlComment>> comments_;
+};
+
+class XmlDocument {
+public:
+    enum Mode { FromFile = 0, FromText = 1, FromWideFile = 7 };
+    enum Status { Clean = 0, NoDeclarationOrTag = 1, UnclosedElement = 2 };
+
+    // Mode 0: source is a UTF-8 file name; 1: source is the XML text; 7: a UTF-8 file
+    // name opened with the wide file functions. A file that cannot be opened, or an
+    // empty text, gives the default declaration and an empty root "root"; the file
+    // name is kept so that a later save creates the file.
+    XmlDocument(std::string_view source, int mode);
+    // Mode 7 with a native path.
+    explicit XmlDocument(const std::filesystem::path& file);
+    ~XmlDocument();
+    XmlDocument(const XmlDocument&) = delete;
+    XmlDocument& operator=(const XmlDocument&) = delete;
+
+    uint32_t GetStatus() const { return status_; }
+    XmlElement* GetRoot() const { return root_.get(); } // nullptr when the text gave none
+    void SetRoot(std::unique_ptr<XmlElement> root);
+    XmlProlog& Prolog() { return prolog_; }
+    const XmlProlog& Prolog() const { return prolog_; }
+
+    bool HasFileName() const { return hasFileName_; }
+    const std::filesystem::path& FileName() const { return fileName_; }
+    void SetFileName(const std::filesystem::path& fileName);
+
+    // Mode 0 writes UTF-8 with the standard declaration to the given file, or to the
+    // document's own file when none is given, through a temporary file that replaces
+    // the target only once it is complete. Returns 1 on success, 0 on failure (the
+    // target is then unchanged). Other modes return 0.
+    int Save(const std::filesystem::path& fileName = {}, bool raw = true, int mode = 0);
+    // Exactly the bytes Save writes (the declaration is replaced as Save does).
+    std::string SaveToString(bool raw = true);
+
+    bool Verify() const;
+    void SetFormat(const XmlFormat& format);
+
+private:
+    void LoadText(std::string text);
+    void UseDefaults();
+
+    uint32_t status_ = Clean;
+    bool hasFileName_ = false;
+    std::filesystem::path fileName_;
+    XmlProlog prolog_;
+    std::unique_ptr<XmlElement> root_;
+};
+
+// Reader and writer internals, exposed for tests and the tools.
+// The whole file, UTF-16 LE (byte order mark FF FE) converted to UTF-8; nothing when
+// the file cannot be opened.
+std::optional<std::string> LoadFileText(const std::filesystem::path& file);
+// Position just past the end tag that closes the element whose "<" is at `start`,
+// or std::string_view::npos.
+size_t FindElementEnd(std::string_view text, size_t start);
+// Appends one element and its subtree in the writer's format.
+void WriteElement(std::string& out, const XmlElement& element, unsigned depth,
+                  bool writeChildren = true, bool raw = true);
+
+} // namespace tesvo

@@ -1,0 +1,25 @@
+#pragma once
+// Helpers shared by the tests: fixture files and scratch folders.
+#include <filesystem>
+#include <string>
+
+namespace tesvo::test {
+
+// A file from tests/data.
+std::filesystem::path DataFile(const std::string& name);
+// The bytes of a file from tests/data.
+std::string ReadDataFile(const std::string& name);
+
+// A fresh empty folder, removed again when the object goes.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace tesvo::test

@@ -1,0 +1,52 @@
+#include "base/Text.h"
+
+#include <gtest/gtest.h>
+
+namespace tesvo {
+namespace {
+
+TEST(ParseInt32, ReadsLikeTheDataFileReader) {
+    struct Case {
+        const char* text;
+        int32_t value;
+    } cases[] = {
+        {"", 0},           {"abc", 0},          {"  42", 42},          {"\t-7x", -7},
+        {"+5", 5},         {"2005-2006", 2005}, {"07", 7},             {"- 3", 0},
+        {"2147483647", 2147483647},             {"2147483648", 2147483647},
+        {"4294967295", 2147483647},             {"-2147483648", INT32_MIN},
+        {"-99999999999999999999", INT32_MIN},   {"99999999999999999999999", INT32_MAX},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseInt32(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(FormatPoints, TwoDecimalsRoundedFromTheBinaryValue) {
+    EXPECT_EQ(FormatPoints(0.0f), "0.00");
+    EXPECT_EQ(FormatPoints(0.62f), "0.62");
+    EXPECT_EQ(FormatPoints(1.1666666f), "1.17");
+    EXPECT_EQ(FormatPoints(18.08f), "18.08");
+    EXPECT_EQ(FormatPoints(-0.62f), "-0.62");
+    // Exact binary ties round to even, the same in every build.
+    EXPECT_EQ(FormatPoints(0.125), "0.12");
+    EXPECT_EQ(FormatPoints(0.375), "0.38");
+    EXPECT_EQ(FormatPoints(2147483647.0f * 7 / 12), "1252698795.00");
+}
+
+TEST(FormatUnsigned, WritesThe32BitPattern) {
+    EXPECT_EQ(FormatUnsigned(0), "0");
+    EXPECT_EQ(FormatUnsigned(4294967295u), "4294967295");
+    EXPECT_EQ(FormatUnsigned(static_cast<uint32_t>(-1)), "4294967295");
+}
+
+TEST(Utf, GreekRoundTripsAndBadInputIsReplaced) {
+    const std::string greek = "ΑΙΤΩΛΙΚΟ €";
+    EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(greek)), greek);
+    EXPECT_EQ(Utf8ToUtf16("\xCE\xA9"), u"\u03A9");
+    EXPECT_EQ(Utf8ToUtf16("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(Utf8ToUtf16("\xE2\x82"), u"\uFFFD\uFFFD"); // truncated sequence
+    EXPECT_EQ(Utf16ToUtf8(u"\xD800x"), "\xEF\xBF\xBDx"); // lone surrogate
+    EXPECT_EQ(Utf16ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
+}
+
+} // namespace
+} // namespace tesvo
