@@ -1,0 +1,144 @@
+#include "UiDriver_win.h"
+
+#include <commctrl.h>
+
+#include <thread>
+#include <vector>
+
+namespace tesvo::test {
+namespace {
+
+struct Search {
+    DWORD thread;
+    const std::wstring* caption;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam) {
+    auto* search = reinterpret_cast<Search*>(lParam);
+    if (!IsWindowVisible(window))
+        return TRUE;
+    wchar_t text[512] = {};
+    GetWindowTextW(window, text, 512);
+    if (*search->caption == text) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM lParam) {
+    if (IsWindowVisible(window))
+        reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(window);
+    return TRUE;
+}
+
+// Closes whatever the script left open: message boxes take IDOK/IDNO, dialogs IDCANCEL.
+void CloseLeftovers(DWORD uiThread) {
+    for (int round = 0; round < 50; ++round) {
+        std::vector<HWND> windows;
+        EnumThreadWindows(uiThread, CollectWindow, reinterpret_cast<LPARAM>(&windows));
+        if (windows.empty())
+            return;
+        for (HWND window : windows) {
+            PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+            PostMessageW(window, WM_COMMAND, IDNO, 0);
+            PostMessageW(window, WM_COMMAND, IDOK, 0);
+        }
+        Sleep(100);
+    }
+}
+
+} // namespace
+
+HWND WaitForWindow(DWORD uiThread, const std::wstring& caption, int timeoutMs) {
+    for (int waited = 0; waited <= timeoutMs; waited += 20) {
+        Search search{uiThread, &caption, nullptr};
+        EnumThreadWindows(uiThread, MatchWindow, reinterpret_cast<LPARAM>(&search));
+        if (search.found)
+            return search.found;
+        Sleep(20);
+    }
+    return nullptr;
+}
+
+bool WaitUntilClosed(HWND window, int timeoutMs) {
+    for (int waited = 0; waited <= timeoutMs; waited += 20) {
+        if (!IsWindow(window) || !IsWindowVisible(window))
+            return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+std::wstring ControlText(HWND dialog, int id) {
+    HWND control = GetDlgItem(dialog, id);
+    const int length = static_cast<int>(SendMessageW(control, WM_GETTEXTLENGTH, 0, 0));
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+void SetControlText(HWND dialog, int id, const std::wstring& text) {
+    SendMessageW(GetDlgItem(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void Click(HWND dialog, int id) {
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+void SetChecked(HWND dialog, int id, bool checked) {
+    SendMessageW(GetDlgItem(dialog, id), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+bool IsChecked(HWND dialog, int id) {
+    return SendMessageW(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void ChooseComboEntry(HWND dialog, int id, int index) {
+    HWND combo = GetDlgItem(dialog, id);
+    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+}
+
+std::wstring ComboEntry(HWND dialog, int id, int index) {
+    HWND combo = GetDlgItem(dialog, id);
+    const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length == CB_ERR)
+        return L"<none>";
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+int ComboCount(HWND dialog, int id) {
+    return static_cast<int>(SendMessageW(GetDlgItem(dialog, id), CB_GETCOUNT, 0, 0));
+}
+
+int ComboSelection(HWND dialog, int id) {
+    return static_cast<int>(SendMessageW(GetDlgItem(dialog, id), CB_GETCURSEL, 0, 0));
+}
+
+std::wstring MessageBoxText(HWND box) {
+    return ControlText(box, 0xFFFF);
+}
+
+void Answer(HWND box, int button) {
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+}
+
+void RunWithDriver(const std::function<void(DWORD uiThread)>& script,
+                   const std::function<void()>& modal) {
+    const DWORD uiThread = GetCurrentThreadId();
+    std::thread driver([&] {
+        script(uiThread);
+        CloseLeftovers(uiThread);
+    });
+    modal();
+    driver.join();
+}
+
+} // namespace tesvo::test

@@ -1,0 +1,40 @@
+#pragma once
+// Drives the program's real windows from a second thread while the test thread runs
+// a modal dialog, the way a user would: find a window, type, choose, click, and
+// answer message boxes. Clicks are posted, so a click that opens another modal box
+// never blocks the driver.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace tesvo::test {
+
+// A visible top-level window of this process whose caption is `caption`, created
+// on thread `uiThread`; waits up to `timeoutMs`. nullptr when none came.
+HWND WaitForWindow(DWORD uiThread, const std::wstring& caption, int timeoutMs = 10000);
+// Waits until `window` is gone; false on time-out.
+bool WaitUntilClosed(HWND window, int timeoutMs = 10000);
+
+std::wstring ControlText(HWND dialog, int id);
+void SetControlText(HWND dialog, int id, const std::wstring& text);
+void Click(HWND dialog, int id);
+void SetChecked(HWND dialog, int id, bool checked);
+bool IsChecked(HWND dialog, int id);
+// Selects entry `index` of a combo box and tells the dialog, as a user's choice does.
+void ChooseComboEntry(HWND dialog, int id, int index);
+std::wstring ComboEntry(HWND dialog, int id, int index);
+int ComboCount(HWND dialog, int id);
+int ComboSelection(HWND dialog, int id);
+// The text of a message box (its static text).
+std::wstring MessageBoxText(HWND box);
+// Answers a message box with IDYES, IDNO or IDOK.
+void Answer(HWND box, int button);
+
+// Runs `script(uiThreadId)` on a driver thread while `modal()` runs here. When the
+// script ends (or fails) while windows of this thread are still open, they are closed,
+// so a failing test never hangs the run.
+void RunWithDriver(const std::function<void(DWORD uiThread)>& script,
+                   const std::function<void()>& modal);
+
+} // namespace tesvo::test
