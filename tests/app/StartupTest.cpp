@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/CommandLine.h"
+#include "app/DataFile.h"
+#include "app/DataFolder.h"
+#include "base/Files.h"
+
+namespace tesvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(UpdateSwitch, FirstSevenCharactersInAnyCase) {
+    EXPECT_TRUE(IsUpdateSwitch("-update"));
+    EXPECT_TRUE(IsUpdateSwitch("-UPDATE"));
+    EXPECT_TRUE(IsUpdateSwitch("-UpDaTe now please"));
+    EXPECT_TRUE(IsUpdateSwitch("-updater"));
+    EXPECT_FALSE(IsUpdateSwitch(""));
+    EXPECT_FALSE(IsUpdateSwitch("-updat"));
+    EXPECT_FALSE(IsUpdateSwitch(" -update"));
+    EXPECT_FALSE(IsUpdateSwitch("update"));
+}
+
+// Real folders; the probe is injected so that "not writable" can be simulated as root.
+class DataFolderTest : public ::testing::Test {
+protected:
+    test::ScratchFolder scratch;
+    fs::path working = scratch / "program";
+    fs::path documents = scratch / PathFromUtf8("Έγγραφα");
+    fs::path profile = scratch / "profile";
+    std::vector<fs::path> probed;
+
+    void SetUp() override {
+        fs::create_directories(working);
+        fs::create_directories(documents);
+        fs::create_directories(profile);
+    }
+
+    DataFolderSystem System(std::function<bool(const fs::path&)> writable) {
+        DataFolderSystem system;
+        system.workingFolder = working;
+        system.documentsFolder = [this] { return documents; };
+        system.profileFolder = [this] { return profile; };
+        system.probe = [this, writable](const fs::path& folder) {
+            probed.push_back(folder);
+            return writable(folder) && ProbeFolderWritable(folder);
+        };
+        return system;
+    }
+};
+
+TEST_F(DataFolderTest, WritableWorkingFolderKeepsTheDataBesideTheProgram) {
+    EXPECT_EQ(ChooseDataFolder(System([](const fs::path&) { return true; })), working);
+    EXPECT_FALSE(fs::exists(documents / "TESVO"));
+    EXPECT_FALSE(fs::exists(working / "12345678.tmp"));
+}
+
+TEST_F(DataFolderTest, ReadOnlyWorkingFolderFallsBackToDocuments) {
+    const fs::path chosen =
+        ChooseDataFolder(System([this](const fs::path& f) { return f != working; }));
+    EXPECT_EQ(chosen, documents / "TESVO");
+    EXPECT_TRUE(fs::is_directory(chosen));
+    EXPECT_FALSE(fs::exists(chosen / "12345678.tmp"));
+    EXPECT_FALSE(fs::exists(working / "12345678.tmp"));
+}
+
+TEST_F(DataFolderTest, NothingWritableEndsUnderTheProfileWithoutProbing) {
+    const fs::path chosen = ChooseDataFolder(System([](const fs::path&) { return false; }));
+    EXPECT_EQ(chosen, profile / "AppData" / "LocalLow" / "TESVO");
+    EXPECT_TRUE(fs::is_directory(chosen));
+    EXPECT_EQ(probed.size(), 2u);
+}
+
+TEST(ProbeFolderWritable, LeavesNoProbeFileAndFailsOnAMissingFolder) {
+    test::ScratchFolder scratch;
+    EXPECT_TRUE(ProbeFolderWritable(scratch.Path()));
+    EXPECT_FALSE(fs::exists(scratch / "12345678.tmp"));
+    EXPECT_FALSE(ProbeFolderWritable(scratch / "missing"));
+}
+
+TEST(SeedDataFile, CopiesOnlyWhenThereIsNoDataFile) {
+    test::ScratchFolder scratch;
+    const fs::path seed = scratch / "seed.xml";
+    const fs::path data = scratch / "tesvo.xml";
+    ASSERT_TRUE(WriteFileBytes(seed, "seed"));
+    SeedDataFile(data, seed);
+    EXPECT_EQ(ReadFileBytes(data).value(), "seed");
+    ASSERT_TRUE(WriteFileBytes(data, "mine"));
+    SeedDataFile(data, seed);
+    EXPECT_EQ(ReadFileBytes(data).value(), "mine");
+    SeedDataFile(scratch / "other.xml", scratch / "no-seed.xml"); // not an error
+    EXPECT_FALSE(fs::exists(scratch / "other.xml"));
+}
+
+TEST(LoadDataFile, MissingFileGivesAnEmptyRootThatSavesAsTwoLines) {
+    test::ScratchFolder scratch;
+    const fs::path data = scratch / "tesvo.xml";
+    LoadedData loaded = LoadDataFile(data);
+    EXPECT_FALSE(loaded.unreadable);
+    ASSERT_NE(loaded.document->GetRoot(), nullptr);
+    EXPECT_EQ(loaded.document->GetRoot()->ChildCount(), 0u);
+    EXPECT_EQ(SaveDataFile(*loaded.document), SaveResult::Saved);
+    EXPECT_EQ(ReadFileBytes(data).value(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n<root/>\r\n");
+}
+
+// Regression: a data file with a missing end tag must survive the next save.
+TEST(LoadDataFile, UnreadableFileIsCopiedBeforeAnythingCanOverwriteIt) {
+    test::ScratchFolder scratch;
+    const fs::path data = scratch / "tesvo.xml";
+    const std::string broken = test::ReadDataFile("app-missing-end-tag.xml");
+    ASSERT_TRUE(WriteFileBytes(data, broken));
+
+    LoadedData loaded = LoadDataFile(data);
+    EXPECT_TRUE(loaded.unreadable);
+    ASSERT_FALSE(loaded.safetyCopy.empty());
+    EXPECT_EQ(loaded.safetyCopy, scratch / "tesvo-unreadable-1.xml");
+    EXPECT_EQ(ReadFileBytes(loaded.safetyCopy).value(), broken);
+    ASSERT_NE(loaded.document->GetRoot(), nullptr);
+    const std::string message = UnreadableDataFileMessage(loaded, data);
+    EXPECT_NE(message.find(PathToUtf8(loaded.safetyCopy)), std::string::npos);
+
+    // The exit save may now replace the data file; the copy keeps what the user had.
+    EXPECT_EQ(SaveDataFile(*loaded.document), SaveResult::Saved);
+    EXPECT_EQ(ReadFileBytes(loaded.safetyCopy).value(), broken);
+
+    // A second bad start makes a second copy instead of overwriting the first.
+    ASSERT_TRUE(WriteFileBytes(data, broken));
+    EXPECT_EQ(LoadDataFile(data).safetyCopy, scratch / "tesvo-unreadable-2.xml");
+}
+
+TEST(LoadDataFile, TextWithoutDeclarationIsKeptAndLaterSavesStillWork) {
+    test::ScratchFolder scratch;
+    const fs::path data = scratch / "tesvo.xml";
+    ASSERT_TRUE(WriteFileBytes(data, "<root><u n=\"A\"/></root>"));
+    LoadedData loaded = LoadDataFile(data);
+    EXPECT_TRUE(loaded.unreadable);
+    EXPECT_EQ(ReadFileBytes(loaded.safetyCopy).value(), "<root><u n=\"A\"/></root>");
+    ASSERT_EQ(loaded.document->GetRoot()->ChildCount(), 1u);
+    EXPECT_EQ(SaveDataFile(*loaded.document), SaveResult::Saved);
+}
+
+TEST(LoadDataFile, CleanFileIsNotReported) {
+    test::ScratchFolder scratch;
+    const fs::path data = scratch / "tesvo.xml";
+    ASSERT_TRUE(WriteFileBytes(data, test::ReadDataFile("app-one-teacher.xml")));
+    LoadedData loaded = LoadDataFile(data);
+    EXPECT_FALSE(loaded.unreadable);
+    EXPECT_EQ(loaded.document->GetRoot()->ChildCount(), 1u);
+    EXPECT_FALSE(fs::exists(scratch / "tesvo-unreadable-1.xml"));
+}
+
+TEST(SaveDataFile, AFailedWriteIsReportedAndLeavesTheFileAlone) {
+    test::ScratchFolder scratch;
+    const fs::path data = scratch / "tesvo.xml";
+    ASSERT_TRUE(WriteFileBytes(data, test::ReadDataFile("app-one-teacher.xml")));
+    LoadedData loaded = LoadDataFile(data);
+    loaded.document->GetRoot()->AddChildFromText("<u n=\"B\" />");
+    fs::create_directory(scratch / "tesvo.xml.tmp-save"); // blocks the temporary file
+    EXPECT_EQ(SaveDataFile(*loaded.document), SaveResult::WriteFailed);
+    EXPECT_EQ(ReadFileBytes(data).value(), test::ReadDataFile("app-one-teacher.xml"));
+}
+
+} // namespace
+} // namespace tesvo
