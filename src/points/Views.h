@@ -27,4 +27,15 @@ ViewModel BuildPeriodsView(XmlDocument& doc, size_t teacherIndex);
 // Units of period `periodIndex` of that teacher, the empty row and "Sum".
 ViewModel BuildUnitsView(XmlDocument& doc, size_t teacherIndex, size_t periodIndex);
 
+// The view as text: the column titles joined by tabs, then each row's cells joined
+// by tabs, every line ended by LF.
+std::string FormatViewAsText(const ViewModel& view);
+
+// The texts of the selectors' entries between the first and the last, in document
+// order: the teachers' `n`, a teacher's periods' `n`, a period's units' `s`
+// (missing ones as empty text; nothing is created).
+std::vector<std::string> TeacherNames(const XmlDocument& doc);
+std::vector<std::string> PeriodNames(const XmlElement* teacher);
+std::vector<std::string> UnitSchoolNames(const XmlElement* period);
+
 } // namespace tesvo

@@ -1,0 +1,75 @@
+#include "points/ExtraPoints.h"
+
+#include <algorithm>
+
+#include "base/Text.h"
+#include "points/Schema.h"
+
+namespace tesvo {
+
+namespace {
+constexpr int64_t kPointsForMarriage = 4;
+constexpr int64_t kPointsForSpouseNearby = 4;
+constexpr int64_t kPointsPerChild = 4;
+} // namespace
+
+int32_t ExtraPointsFor(const ExtraPointsInput& input) {
+    const int64_t points = (input.married ? kPointsForMarriage : 0) +
+                           (input.withSpouse ? kPointsForSpouseNearby : 0) +
+                           kPointsPerChild * int64_t{input.kids};
+    // An absurd number of children must not wrap round to negative points.
+    return static_cast<int32_t>(std::min<int64_t>(points, INT32_MAX));
+}
+
+ExtraPointsInput ReadExtraPoints(XmlElement* teacher) {
+    ExtraPointsInput input;
+    // Read in this order so that missing ones are appended as married, kids, syn.
+    input.married = ReadIntCreating(teacher, kMarried) != 0;
+    // The children count is shown and stored unsigned ("%u"), so a hand-edited
+    // negative value is taken by its unsigned bit pattern, as the dialog shows it.
+    input.kids = static_cast<uint32_t>(ReadIntCreating(teacher, kKids));
+    input.withSpouse = ReadIntCreating(teacher, kSpouse) != 0;
+    return input;
+}
+
+void WriteExtraPoints(XmlElement* teacher, const ExtraPointsInput& input) {
+    WriteText(teacher, kMarried, input.married ? "1" : "0");
+    WriteText(teacher, kSpouse, input.withSpouse ? "1" : "0");
+    WriteText(teacher, kKids, FormatUnsigned(input.kids));
+}
+
+int32_t ComputeExtraPoints(XmlElement* teacher) {
+    if (!teacher)
+        return 0;
+    return ExtraPointsFor(ReadExtraPoints(teacher));
+}
+
+uint32_t ParseChildrenCount(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    uint64_t value = 0;
+    size_t digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+        value = value * 10 + static_cast<unsigned>(text[i] - '0');
+        if (value > UINT32_MAX)
+            return 0;
+    }
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    if (digits == 0 || i != text.size())
+        return 0;
+    return static_cast<uint32_t>(value);
+}
+
+int32_t ConfirmExtraPoints(XmlElement* teacher, bool married, std::string_view kidsText,
+                           bool withSpouse) {
+    ExtraPointsInput input;
+    input.married = married;
+    input.kids = ParseChildrenCount(kidsText);
+    input.withSpouse = withSpouse;
+    WriteExtraPoints(teacher, input);
+    return ExtraPointsFor(input);
+}
+
+} // namespace tesvo
