@@ -66,6 +66,10 @@ void AppendSummaryRow(std::string& out, std::string_view label, float value, boo
     out += kRowClose;
 }
 
+// The float sum of two shown figures, formed exactly as the views form it so that the
+// report and the views always agree.
+float Plus(float a, float b) { return static_cast<float>(static_cast<double>(a) + b); }
+
 } // namespace
 
 std::string_view ReportTemplateName(bool ribbonHostExists) {
@@ -150,7 +154,7 @@ std::string UnitRow(std::string_view periodName, bool showYear, const UnitRowVal
     // The row shows the truncated service and adds the hardship to that, not to the
     // untruncated value, so the row's columns add up on paper.
     const float service = TruncateToHundredths(result.service);
-    const float total = service + result.hardship;
+    const float total = Plus(service, result.hardship);
 
     std::string row = "<tr>\r\n\t<td>";
     if (showYear) {
@@ -179,7 +183,7 @@ std::string UnitRow(std::string_view periodName, bool showYear, const UnitRowVal
 }
 
 std::string YearRow(std::string_view periodName, const PeriodResult& period) {
-    const float sum = period.service + period.hardship;
+    const float sum = Plus(period.service, period.hardship);
     std::string row = "<tr>\r\n\t<td><center>";
     row += EscapeHtml(periodName);
     for (const float figure : {period.service, period.hardship, sum}) {
