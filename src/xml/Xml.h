@@ -11,9 +11,16 @@
 // Stored form: names, attribute values and text items are kept escaped, exactly as
 // they stand in a file; readers unescape on the way out unless asked for the raw
 // (stored) form. Comments and CDATA sections are kept raw.
+//
+// A document may have no root: when its text has a "<" but no complete top-level
+// element (only comments, or the root's end tag is missing, status 2), GetRoot()
+// returns nullptr and the caller decides what to do. Verify() is false for such a
+// document, so it is never saved over a good file. Elements nested deeper than
+// kXmlMaxDepth levels are not read, so hostile input cannot exhaust the stack.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +30,9 @@
 namespace tesvo {
 
 class XmlElement;
+
+// Deepest element nesting the reader accepts (the root is depth 0).
+inline constexpr unsigned kXmlMaxDepth = 256;
 
 struct XmlVersion {
     unsigned major;
@@ -51,6 +61,11 @@ public:
     using Storage = std::vector<std::unique_ptr<T>>;
     class iterator {
     public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = T* const*;
+        using reference = T*;
         explicit iterator(typename Storage::const_iterator it) : it_(it) {}
         T* operator*() const { return it_->get(); }
         iterator& operator++() {
@@ -188,12 +203,19 @@ public:
     size_t AddAttribute(std::string_view name, std::string_view value);
     void RemoveAllAttributes();
 
-    size_t CommentCount() const { return comments_.size(); }
-    const XmlComment* Comment(size_t index) const { return comments_[index].get(); }
-    size_t TextCount() const { return texts_.size(); }
-    const XmlText* Text(size_t index) const { return texts_[index].get(); }
-    size_t CDataCount() const { return cdata_.size(); }
-    const XmlCData* CData(size_t index) const { return cdata_[index].get(); }
+    // Mixed content by index; nullptr when out of range.
+    size_t CommentCount() const { return mixed_ ? mixed_->comments.size() : 0; }
+    const XmlComment* Comment(size_t index) const {
+        return index < CommentCount() ? mixed_->comments[index].get() : nullptr;
+    }
+    size_t TextCount() const { return mixed_ ? mixed_->texts.size() : 0; }
+    const XmlText* Text(size_t index) const {
+        return index < TextCount() ? mixed_->texts[index].get() : nullptr;
+    }
+    size_t CDataCount() const { return mixed_ ? mixed_->cdata.size() : 0; }
+    const XmlCData* CData(size_t index) const {
+        return index < CDataCount() ? mixed_->cdata[index].get() : nullptr;
+    }
     // Adds a text item (escaped on storage) at a position (number of children before it).
     size_t AddText(std::string_view text, uint32_t position);
     // Used by the reader: mixed content kept as it stood in the file.
@@ -204,18 +226,27 @@ public:
     const XmlFormat& Format() const { return format_; }
     void SetFormat(const XmlFormat& format); // this element and every descendant
 
-    // Sound when every element has a name, every attribute a name, every comment a text.
+    // Sound when every element has a name, every attribute a name, and every node is
+    // linked to the element that holds it.
     bool Verify() const;
 
 private:
     friend class XmlDocument;
+    // Most elements carry no mixed content, so it lives apart and is created on demand.
+    struct MixedContent {
+        std::vector<std::unique_ptr<XmlComment>> comments;
+        std::vector<std::unique_ptr<XmlText>> texts;
+        std::vector<std::unique_ptr<XmlCData>> cdata;
+    };
+    MixedContent& Mixed();
+    void ApplyStartTag(std::string_view text);
+    bool VerifyOwnParts() const;
+
     XmlElement* parent_ = nullptr;
     std::string name_;
     std::vector<std::unique_ptr<XmlElement>> children_;
     std::vector<std::unique_ptr<XmlAttribute>> attributes_;
-    std::vector<std::unique_ptr<XmlComment>> comments_;
-    std::vector<std::unique_ptr<XmlText>> texts_;
-    std::vector<std::unique_ptr<XmlCData>> cdata_;
+    std::unique_ptr<MixedContent> mixed_;
     XmlFormat format_;
 };
 
@@ -225,7 +256,7 @@ public:
     void SetDeclaration(std::string_view text) { declaration_ = text; }
     size_t CommentCount() const { return comments_.size(); }
     const XmlComment* Comment(size_t index) const { return comments_[index].get(); }
-    // Position 0: before the root element; 1: after it.
+    // Position 0: before the root element; 1 (or any other): after it.
     void AddComment(std::string_view text, uint32_t position);
 
 private:
@@ -239,9 +270,12 @@ public:
     enum Status { Clean = 0, NoDeclarationOrTag = 1, UnclosedElement = 2 };
 
     // Mode 0: source is a UTF-8 file name; 1: source is the XML text; 7: a UTF-8 file
-    // name opened with the wide file functions. A file that cannot be opened, or an
-    // empty text, gives the default declaration and an empty root "root"; the file
-    // name is kept so that a later save creates the file.
+    // name opened with the wide file functions. A file that cannot be opened, an empty
+    // file or an empty text gives the default declaration and an empty root "root";
+    // the file name is kept so that a later save creates the file. The text ends at
+    // its first zero byte. A text without "?>" or without "<" gives status 1 and drops
+    // the file name (so Save without a name returns 0). Other modes give the default
+    // document without a file name.
     XmlDocument(std::string_view source, int mode);
     // Mode 7 with a native path.
     explicit XmlDocument(const std::filesystem::path& file);
@@ -267,14 +301,18 @@ public:
     // Exactly the bytes Save writes (the declaration is replaced as Save does).
     std::string SaveToString(bool raw = true);
 
+    // Sound when there is a root, a declaration, and the whole tree verifies.
     bool Verify() const;
     void SetFormat(const XmlFormat& format);
 
 private:
+    void LoadFile(const std::filesystem::path& file);
     void LoadText(std::string text);
     void UseDefaults();
+    void DropFileName();
 
     uint32_t status_ = Clean;
+    size_t sizeHint_ = 0; // size of the text last read, to size the writer's buffer
     bool hasFileName_ = false;
     std::filesystem::path fileName_;
     XmlProlog prolog_;

@@ -1,0 +1,407 @@
+#include <algorithm>
+#include <cstring>
+
+#include "base/Files.h"
+#include "base/Text.h"
+#include "xml/Xml.h"
+
+namespace tesvo {
+
+namespace {
+
+constexpr size_t npos = std::string_view::npos;
+constexpr std::string_view kDefaultDeclaration =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsLineBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool StartsWithAt(std::string_view text, size_t at, std::string_view prefix) {
+    return text.size() - at >= prefix.size() && text.compare(at, prefix.size(), prefix) == 0;
+}
+
+char CharAt(std::string_view text, size_t at) { return at < text.size() ? text[at] : '\0'; }
+
+// Where an element ends: the "<" of its end tag and the position just past that tag.
+// An element whose own tag turned out to be complete in itself has no end tag; its
+// endTagStart is then its own "<".
+struct ElementEnd {
+    size_t endTagStart = npos;
+    size_t end = npos;
+};
+
+// Start tags seen while walking to an element's end, with where each one ended.
+struct EndRecord {
+    size_t start;
+    ElementEnd end;
+};
+
+// Walks from tag to tag starting at the "<" at `start`, counting nesting, until the
+// element that starts there is closed. Tags are recognised the way a writer would
+// produce them: end tags end at their first ">"; comments and processing
+// instructions only at "-->", CDATA sections only at "]]>"; other tags at the first
+// "/" or ">" outside double quotes. With `records`, every start tag met is noted
+// together with its end, so that the ends of nested elements need no walk of their own.
+ElementEnd WalkToElementEnd(std::string_view text, size_t start, std::vector<EndRecord>* records) {
+    size_t depth = 0;
+    size_t pos = start;
+    std::vector<size_t> open; // indexes into records of the start tags still open
+    const auto noteClosed = [&](const ElementEnd& end) {
+        if (records && !open.empty()) {
+            (*records)[open.back()].end = end;
+            open.pop_back();
+        }
+    };
+    while (true) {
+        const size_t tag = text.find('<', pos);
+        if (tag == npos)
+            return {};
+        size_t tagEnd;
+        if (CharAt(text, tag + 1) == '/') {
+            const size_t gt = text.find('>', tag + 1);
+            if (gt == npos)
+                return {};
+            const ElementEnd end{tag, gt + 1};
+            noteClosed(end);
+            if (depth <= 1)
+                return end;
+            --depth;
+            pos = gt + 1;
+            continue;
+        }
+        if (StartsWithAt(text, tag, "<!--") || CharAt(text, tag + 1) == '?') {
+            const size_t close = text.find("-->", tag + 2);
+            if (close == npos)
+                return {};
+            tagEnd = close + 3;
+        } else if (StartsWithAt(text, tag, "<![CDATA")) {
+            const size_t close = text.find("]]>", tag + 1);
+            if (close == npos)
+                return {};
+            tagEnd = close + 3;
+        } else {
+            bool insideQuotes = false;
+            bool opensElement = false;
+            size_t i = tag + 1;
+            for (;; ++i) {
+                if (i >= text.size())
+                    return {};
+                const char c = text[i];
+                if (c == '"') {
+                    insideQuotes = !insideQuotes;
+                } else if (!insideQuotes && c == '/') {
+                    break;
+                } else if (!insideQuotes && c == '>') {
+                    opensElement = true;
+                    break;
+                }
+            }
+            tagEnd = (text[i] == '/' && CharAt(text, i + 1) == '>') ? i + 2 : i + 1;
+            if (opensElement) {
+                ++depth;
+                if (records) {
+                    open.push_back(records->size());
+                    records->push_back({tag, {}});
+                }
+                pos = tagEnd;
+                continue;
+            }
+        }
+        // A tag complete in itself: its level is removed again at once.
+        if (depth == 0)
+            return {tag, tagEnd};
+        pos = tagEnd;
+    }
+}
+
+// Answers FindElementEnd for every start tag the parser meets. The first question walks
+// the whole element once and remembers the ends of all nested elements on the way, so
+// a document costs one walk instead of one per nesting level. Questions come in
+// document order, so a cursor finds the remembered answers.
+class ElementEndFinder {
+public:
+    ElementEnd Find(std::string_view text, size_t start) {
+        while (cursor_ < records_.size() && records_[cursor_].start < start)
+            ++cursor_;
+        if (cursor_ < records_.size() && records_[cursor_].start == start) {
+            const ElementEnd& end = records_[cursor_].end;
+            // Remembered from a longer text: an end beyond this text is not there.
+            if (end.end != npos && end.end <= text.size())
+                return end;
+            return {};
+        }
+        if (start < walkedUntil_)
+            return WalkToElementEnd(text, start, nullptr);
+        records_.clear();
+        cursor_ = 0;
+        const ElementEnd end = WalkToElementEnd(text, start, &records_);
+        walkedUntil_ = end.end == npos ? text.size() : end.end;
+        return end;
+    }
+
+private:
+    std::vector<EndRecord> records_;
+    size_t cursor_ = 0;
+    size_t walkedUntil_ = 0;
+};
+
+// Turns text into the tree: the element parser of the reader.
+class ContentParser {
+public:
+    ContentParser(XmlProlog& prolog, uint32_t& status) : prolog_(prolog), status_(status) {}
+
+    // Parses text[begin, view.size()) into the parent's content. At document level
+    // (no parent) the result is the element taken as the root; otherwise nullptr.
+    std::unique_ptr<XmlElement> Parse(XmlElement* parent, std::string_view view, size_t begin,
+                                      unsigned depth);
+
+private:
+    static void AddText(XmlElement* parent, std::string_view view, size_t begin, size_t end);
+    void AddComment(XmlElement* parent, std::string_view text, bool startTagSeen);
+
+    XmlProlog& prolog_;
+    uint32_t& status_;
+    ElementEndFinder ends_;
+};
+
+// Character data between tags, without its surrounding blanks and line breaks; blank
+// runs add nothing, and text outside every element is dropped.
+void ContentParser::AddText(XmlElement* parent, std::string_view view, size_t begin, size_t end) {
+    if (!parent)
+        return;
+    while (begin < end && IsLineBlank(view[begin]))
+        ++begin;
+    while (end > begin && IsLineBlank(view[end - 1]))
+        --end;
+    if (begin < end)
+        parent->AddStoredText(view.substr(begin, end - begin),
+                              static_cast<uint32_t>(parent->ChildCount()));
+}
+
+void ContentParser::AddComment(XmlElement* parent, std::string_view text, bool startTagSeen) {
+    if (parent)
+        parent->AddComment(text, static_cast<uint32_t>(parent->ChildCount()));
+    else
+        prolog_.AddComment(text, startTagSeen ? 1 : 0);
+}
+
+std::unique_ptr<XmlElement> ContentParser::Parse(XmlElement* parent, std::string_view view,
+                                                 size_t begin, unsigned depth) {
+    std::unique_ptr<XmlElement> result;
+    bool startTagSeen = false;
+    size_t pos = begin;
+    while (true) {
+        const size_t tag = view.find('<', pos);
+        if (tag == npos)
+            break;
+        AddText(parent, view, pos, tag);
+        const bool isComment = StartsWithAt(view, tag, "<!--");
+        size_t gt; // the ">" that ends the tag
+        if (StartsWithAt(view, tag, "<![CDATA")) {
+            const size_t close = view.find("]]>", tag + 1);
+            gt = close == npos ? npos : close + 2;
+        } else if (isComment) {
+            const size_t close = view.find("-->", tag + 1);
+            gt = close == npos ? npos : close + 2;
+        } else {
+            gt = view.find('>', tag + 1);
+        }
+        if (gt == npos)
+            return result; // an unfinished tag ends this level
+        const char next = view[tag + 1];
+        if (isComment || next == '?') {
+            // The tag without its first four characters and the two before its ">".
+            const size_t first = tag + 4;
+            const size_t last = gt - 2;
+            AddComment(parent, first < last ? view.substr(first, last - first) : std::string_view(),
+                       startTagSeen);
+        } else if (StartsWithAt(view, tag, "<![CDATA[") && gt - tag > 8) {
+            const size_t first = tag + 9;
+            const size_t last = gt - 2;
+            // CDATA outside every element has no owner and is dropped.
+            if (parent)
+                parent->AddCData(first < last ? view.substr(first, last - first)
+                                              : std::string_view(),
+                                 static_cast<uint32_t>(parent->ChildCount()));
+        } else if (next == '/') {
+            // An end tag: its element was added when its start tag was read.
+        } else {
+            startTagSeen = true;
+            if (depth >= kXmlMaxDepth)
+                return result; // deeper elements are not read
+            if (view[gt - 1] == '/') {
+                auto element =
+                    std::make_unique<XmlElement>(parent, view.substr(tag + 1, gt - tag - 1));
+                if (parent)
+                    parent->AddChild(std::move(element));
+                else if (!result)
+                    result = std::move(element);
+            } else {
+                const ElementEnd end = ends_.Find(view, tag);
+                if (end.end == npos) {
+                    status_ = XmlDocument::UnclosedElement;
+                    return result;
+                }
+                auto element =
+                    std::make_unique<XmlElement>(parent, view.substr(tag, gt - tag + 1));
+                if (end.endTagStart <= tag) {
+                    // Its tag closed itself after all: nothing more is read at this level.
+                    if (!parent)
+                        result = std::move(element);
+                    return result;
+                }
+                XmlElement* built = element.get();
+                if (parent)
+                    parent->AddChild(std::move(element));
+                else
+                    result = std::move(element);
+                Parse(built, view.substr(0, end.endTagStart), gt + 1, depth + 1);
+                pos = end.end;
+                continue;
+            }
+        }
+        pos = gt + 1;
+    }
+    AddText(parent, view, pos, view.size());
+    return result;
+}
+
+std::string Utf16LittleEndianToUtf8(std::string_view bytes) {
+    std::u16string units;
+    units.reserve(bytes.size() / 2);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto unit = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                (static_cast<unsigned char>(bytes[i + 1]) << 8));
+        if (unit == 0)
+            break;
+        units.push_back(unit);
+    }
+    return Utf16ToUtf8(units);
+}
+
+bool IsAttributeSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool EndsElementName(char c) { return c == ' ' || c == '\t' || c == '/' || c == '>' || c == '"'; }
+
+bool NeedsEscaping(std::string_view text) {
+    return text.find_first_of("&<>\"'") != npos;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Start tags
+
+void XmlElement::ApplyStartTag(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && !EndsElementName(text[i]))
+        ++i;
+    std::string name;
+    name.reserve(i);
+    for (size_t k = 0; k < i; ++k) {
+        if (text[k] != '<')
+            name.push_back(text[k]);
+    }
+    name_ = NeedsEscaping(name) ? Escape(name) : std::move(name);
+
+    attributes_.reserve(static_cast<size_t>(std::count(text.begin() + i, text.end(), '=')));
+    while (true) {
+        while (i < text.size() && IsAttributeSpace(text[i]))
+            ++i;
+        if (i >= text.size() || text[i] == '>' || text[i] == '/')
+            break;
+        const size_t equals = text.find('=', i);
+        if (equals == npos)
+            break;
+        const size_t open = text.find('"', equals + 1);
+        if (open == npos)
+            break;
+        const size_t close = text.find('"', open + 1);
+        if (close == npos)
+            break;
+        AddAttribute(std::make_unique<XmlAttribute>(text.substr(i, equals - i),
+                                                    text.substr(open + 1, close - open - 1), true));
+        i = close + 1;
+    }
+    attributes_.shrink_to_fit();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading files
+
+std::optional<std::string> LoadFileText(const std::filesystem::path& file) {
+    std::optional<std::string> bytes = ReadFileBytes(file);
+    if (bytes && bytes->size() >= 2 && static_cast<unsigned char>((*bytes)[0]) == 0xFF &&
+        static_cast<unsigned char>((*bytes)[1]) == 0xFE)
+        return Utf16LittleEndianToUtf8(*bytes);
+    return bytes;
+}
+
+size_t FindElementEnd(std::string_view text, size_t start) {
+    return WalkToElementEnd(text, start, nullptr).end;
+}
+
+XmlDocument::XmlDocument(std::string_view source, int mode) {
+    switch (mode) {
+    case FromFile:
+    case FromWideFile:
+        LoadFile(PathFromUtf8(source));
+        break;
+    case FromText:
+        LoadText(std::string(source));
+        break;
+    default:
+        UseDefaults();
+        break;
+    }
+}
+
+XmlDocument::XmlDocument(const std::filesystem::path& file) { LoadFile(file); }
+
+void XmlDocument::LoadFile(const std::filesystem::path& file) {
+    SetFileName(file);
+    std::optional<std::string> text = LoadFileText(file);
+    if (!text) {
+        UseDefaults();
+        return;
+    }
+    LoadText(std::move(*text));
+}
+
+void XmlDocument::UseDefaults() {
+    prolog_.SetDeclaration(kDefaultDeclaration);
+    root_ = std::make_unique<XmlElement>(nullptr, "<root>");
+}
+
+void XmlDocument::LoadText(std::string text) {
+    // A zero byte cannot be part of XML text: the text ends there.
+    text.resize(std::strlen(text.c_str()));
+    sizeHint_ = text.size();
+    // An empty text (or file) is a new document, not a damaged one: it keeps its file
+    // name so that the first save writes it.
+    if (text.empty()) {
+        UseDefaults();
+        return;
+    }
+    size_t begin = 0;
+    const size_t declarationEnd = text.find("?>");
+    if (declarationEnd != npos) {
+        prolog_.SetDeclaration(std::string_view(text).substr(0, declarationEnd + 2));
+        begin = declarationEnd + 2;
+    } else {
+        status_ = NoDeclarationOrTag;
+        DropFileName();
+        prolog_.SetDeclaration(std::string(kUtf8ByteOrderMark) + std::string(kDefaultDeclaration));
+    }
+    const size_t firstTag = text.find('<', begin);
+    if (firstTag == npos) {
+        status_ = NoDeclarationOrTag;
+        DropFileName();
+        root_ = std::make_unique<XmlElement>(nullptr, "<root>");
+        return;
+    }
+    ContentParser parser(prolog_, status_);
+    root_ = parser.Parse(nullptr, text, firstTag, 0);
+}
+
+} // namespace tesvo
