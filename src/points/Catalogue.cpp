@@ -9,8 +9,6 @@ namespace tesvo {
 
 namespace {
 
-constexpr std::string_view kPrefectureElement = "a";
-
 std::unique_ptr<XmlDocument> LoadReplacement(const std::filesystem::path& dataFolder) {
     if (dataFolder.empty())
         return nullptr;

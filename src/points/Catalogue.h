@@ -13,6 +13,11 @@
 
 namespace tesvo {
 
+// A prefecture element, and the attributes of prefectures and schools.
+inline constexpr std::string_view kPrefectureElement = "a";
+inline constexpr std::string_view kCatalogueName = "n";
+inline constexpr std::string_view kCataloguePoints = "m";
+
 // The name of the replacement catalogue in the data folder.
 inline constexpr std::string_view kCatalogueFileName = "schools.xml";
 
