@@ -6,6 +6,8 @@ const std::vector<Command>& AllCommands() {
     // A new subcommand is one line here and a Run...Command in its own file.
     static const std::vector<Command> commands = {
         {"xml", "FILE", "load an XML file and write what saving it would write", RunXmlCommand},
+        {"view", "FILE [T [P]]", "print the list the main window shows for teacher T, period P",
+         RunViewCommand},
         {"report", "FILE N DIR [--template patt|patt7]",
          "write the HTML report of teacher N (0: every teacher) into DIR", RunReportCommand},
     };
