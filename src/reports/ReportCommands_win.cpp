@@ -34,14 +34,21 @@ std::optional<std::string_view> LoadDataResource(const wchar_t* name) {
     return std::string_view(static_cast<const char*>(bytes), SizeofResource(module, info));
 }
 
+std::vector<std::filesystem::path> WriteReportsFromResources(XmlDocument& doc,
+                                                             unsigned teacherNumber,
+                                                             const std::filesystem::path& folder,
+                                                             bool ribbonHostExists) {
+    const std::string_view name = ReportTemplateName(ribbonHostExists);
+    const std::wstring wideName(name.begin(), name.end());
+    const std::optional<std::string_view> templateText = LoadDataResource(wideName.c_str());
+    if (!templateText)
+        return {};
+    return WriteReports(doc, teacherNumber, *templateText, folder);
+}
+
 void RunReportCommand(HWND owner, XmlDocument& doc, unsigned teacherNumber,
                       const std::filesystem::path& tempFolder, bool ribbonHostExists) {
-    const std::wstring templateName(ReportTemplateName(ribbonHostExists).begin(),
-                                    ReportTemplateName(ribbonHostExists).end());
-    const std::optional<std::string_view> templateText = LoadDataResource(templateName.c_str());
-    if (!templateText)
-        return;
-    const auto pages = WriteReports(doc, teacherNumber, *templateText, tempFolder);
+    const auto pages = WriteReportsFromResources(doc, teacherNumber, tempFolder, ribbonHostExists);
     for (size_t i = 0; i < pages.size(); ++i) {
         if (i > 0)
             Sleep(kPauseBetweenReportsMs);

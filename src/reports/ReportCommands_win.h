@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "xml/Xml.h"
 
@@ -15,6 +16,14 @@ namespace tesvo {
 // The bytes of a resource of type "DATA" in the program file; nothing when it cannot
 // be found, loaded or locked.
 std::optional<std::string_view> LoadDataResource(const wchar_t* name);
+
+// Writes the reports with the template loaded from the program's resources ("patt7"
+// when the main window's ribbon host exists, otherwise "patt"), without opening them.
+// Returns the pages written; none when the template is missing.
+std::vector<std::filesystem::path> WriteReportsFromResources(XmlDocument& doc,
+                                                             unsigned teacherNumber,
+                                                             const std::filesystem::path& folder,
+                                                             bool ribbonHostExists);
 
 // Writes the report of the teacher at position `teacherNumber` (counted from 1; 0 for
 // every teacher) into `tempFolder` and opens each page with the shell's "open" verb,
