@@ -29,7 +29,7 @@ TEST(FormatPoints, TwoDecimalsRoundedFromTheBinaryValue) {
     // Exact binary ties round to even, the same in every build.
     EXPECT_EQ(FormatPoints(0.125), "0.12");
     EXPECT_EQ(FormatPoints(0.375), "0.38");
-    EXPECT_EQ(FormatPoints(2147483647.0 * 7 / 12), "1252698795.42"); // wide values keep every digit
+    EXPECT_EQ(FormatPoints(2147483647.0 * 7 / 12), "1252698794.08"); // wide values keep every digit
 }
 
 TEST(FormatUnsigned, WritesThe32BitPattern) {
