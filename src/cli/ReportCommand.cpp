@@ -82,8 +82,7 @@ std::optional<uint32_t> ParseTeacherNumber(const std::string& text) {
 
 } // namespace
 
-int RunReportCommand(const std::vector<std::string>& args, std::ostream& out,
-                     std::ostream& err) {
+int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const std::optional<ReportArguments> parsed = ParseArguments(args, err);
     if (!parsed) {
         err << kUsage;
@@ -110,8 +109,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out,
     }
     const std::optional<std::string_view> templateText = EmbeddedResource(parsed->templateName);
     if (!templateText) {
-        err << "tesvo-cli report: the template " << parsed->templateName
-            << " is not built in\n";
+        err << "tesvo-cli report: the template " << parsed->templateName << " is not built in\n";
         return kExitFailure;
     }
 

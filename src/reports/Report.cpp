@@ -24,8 +24,8 @@ struct HeaderCell {
 
 // "M/EB" is written in Latin letters, as on the official forms.
 constexpr HeaderCell kUnitsHeader[] = {
-    {"6%", "ΣΧ.ΕΤΟΣ"}, {"20%", "ΣΧΟΛΕΙΟ"},   {"20%", "ΤΥΠΟΣ"},     {"8%", "ΜΗΝΕΣ"},
-    {"8%", "ΜΕΡΕΣ"},   {"8%", "M/EB"},       {"8%", "ΜΟΡΙΑ"},      {"8%", "ΣΥΝ ΥΠΗΡ "},
+    {"6%", "ΣΧ.ΕΤΟΣ"},   {"20%", "ΣΧΟΛΕΙΟ"}, {"20%", "ΤΥΠΟΣ"}, {"8%", "ΜΗΝΕΣ"},
+    {"8%", "ΜΕΡΕΣ"},     {"8%", "M/EB"},     {"8%", "ΜΟΡΙΑ"},  {"8%", "ΣΥΝ ΥΠΗΡ "},
     {"8%", "ΣΥΝ Δ.Σ. "}, {"8%", "ΣΥΝ"},
 };
 constexpr HeaderCell kYearsHeader[] = {
@@ -68,7 +68,9 @@ void AppendSummaryRow(std::string& out, std::string_view label, float value, boo
 
 // The float sum of two shown figures, formed exactly as the views form it so that the
 // report and the views always agree.
-float Plus(float a, float b) { return static_cast<float>(static_cast<double>(a) + b); }
+float Plus(float a, float b) {
+    return static_cast<float>(static_cast<double>(a) + b);
+}
 
 } // namespace
 
@@ -113,8 +115,8 @@ bool IsUsableReportTemplate(std::string_view templateText) {
     return slots == 4;
 }
 
-std::optional<std::string> FillReportTemplate(std::string_view templateText,
-                                              std::string_view name, std::string_view unitsTable,
+std::optional<std::string> FillReportTemplate(std::string_view templateText, std::string_view name,
+                                              std::string_view unitsTable,
                                               std::string_view yearsTable,
                                               std::string_view summaryTable) {
     if (!IsUsableReportTemplate(templateText))
@@ -134,9 +136,13 @@ std::optional<std::string> FillReportTemplate(std::string_view templateText,
     return page;
 }
 
-std::string UnitsTableHeader() { return TableHeader(kUnitsHeader); }
+std::string UnitsTableHeader() {
+    return TableHeader(kUnitsHeader);
+}
 
-std::string YearsTableHeader() { return TableHeader(kYearsHeader); }
+std::string YearsTableHeader() {
+    return TableHeader(kYearsHeader);
+}
 
 UnitRowValues ReadUnitRowValues(const XmlElement* unit) {
     UnitRowValues values;
@@ -224,8 +230,7 @@ std::optional<ReportParts> BuildReportParts(XmlDocument& doc, size_t teacherInde
         std::string previousName;
         for (size_t u = 0; u < periodResult.units.size() && u < period->ChildCount(); ++u) {
             parts.unitsTable += UnitRow(periodName, periodName != previousName,
-                                        ReadUnitRowValues(period->Child(u)),
-                                        periodResult.units[u]);
+                                        ReadUnitRowValues(period->Child(u)), periodResult.units[u]);
             previousName = periodName;
         }
         parts.yearsTable += YearRow(periodName, periodResult);

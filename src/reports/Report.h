@@ -30,8 +30,8 @@ std::string EscapeHtml(std::string_view text);
 bool IsUsableReportTemplate(std::string_view templateText);
 // The template with its four slots replaced, in order, by the given texts (taken
 // literally: a "%" inside them stays as it is). Nothing for an unusable template.
-std::optional<std::string> FillReportTemplate(std::string_view templateText,
-                                              std::string_view name, std::string_view unitsTable,
+std::optional<std::string> FillReportTemplate(std::string_view templateText, std::string_view name,
+                                              std::string_view unitsTable,
                                               std::string_view yearsTable,
                                               std::string_view summaryTable);
 

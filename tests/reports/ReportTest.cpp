@@ -111,17 +111,16 @@ TEST(ReportFragments, UnitsTableOfATeacherIsByteExact) {
         "</center></td>\r\n\t<td><center>3</center></td>\r\n\t<td><center>4</center></td>\r\n"
         "\t<td><center>1.25</center></td>\r\n\t<td><center>2.00</center></td>\r\n"
         "\t<td><center>3.25</center></td>\r\n</tr>\r\n";
-    const std::string expected =
-        UnitsTableHeader() + firstRow +
-        row("&nbsp;", "Γυμνάσιο Θέρμου", "ΔΙΑΘΕΣΗ",
-            cells({"10", "0", "2", "6", "0.83", "2.00", "2.83"})) +
-        row("<b>2011</b>", "Γυμνάσιο Αστακού", "ΑΝΑΠΛΗΡΩΤΗΣ",
-            cells({"2", "24", "5", "1", "0.62", "0.25", "0.87"})) +
-        row("&nbsp;", "Λύκειο Θέρμου", "ΑΠΟΣΠΑΣΗ",
-            cells({"7", "14", "5", "2", "1.45", "1.17", "2.62"})) +
-        row("&nbsp;", "ΙΕΚ Αγρινίου", "ΩΡΟΜΙΣΘΙΟΣ",
-            cells({"1", "0", "5", "3", "0.20", "0.25", "0.45"})) +
-        kTableEnd;
+    const std::string expected = UnitsTableHeader() + firstRow +
+                                 row("&nbsp;", "Γυμνάσιο Θέρμου", "ΔΙΑΘΕΣΗ",
+                                     cells({"10", "0", "2", "6", "0.83", "2.00", "2.83"})) +
+                                 row("<b>2011</b>", "Γυμνάσιο Αστακού", "ΑΝΑΠΛΗΡΩΤΗΣ",
+                                     cells({"2", "24", "5", "1", "0.62", "0.25", "0.87"})) +
+                                 row("&nbsp;", "Λύκειο Θέρμου", "ΑΠΟΣΠΑΣΗ",
+                                     cells({"7", "14", "5", "2", "1.45", "1.17", "2.62"})) +
+                                 row("&nbsp;", "ΙΕΚ Αγρινίου", "ΩΡΟΜΙΣΘΙΟΣ",
+                                     cells({"1", "0", "5", "3", "0.20", "0.25", "0.45"})) +
+                                 kTableEnd;
     EXPECT_EQ(parts->unitsTable, expected);
 }
 
@@ -132,9 +131,8 @@ TEST(ReportFragments, YearsTableOfATeacherIsByteExact) {
     const auto parts = BuildReportParts(*doc, 0, false);
     ASSERT_TRUE(parts);
     auto row = [](const char* year, const char* service, const char* hardship, const char* sum) {
-        return std::string("<tr>\r\n\t<td><center>") + year +
-               "</center></td>\r\n\t<td><center>" + service +
-               "</center></td>\r\n\t<td><center>" + hardship +
+        return std::string("<tr>\r\n\t<td><center>") + year + "</center></td>\r\n\t<td><center>" +
+               service + "</center></td>\r\n\t<td><center>" + hardship +
                "</center></td>\r\n\t<td><center>" + sum + "</center></td>\r\n</tr>\r\n";
     };
     EXPECT_EQ(parts->yearsTable, YearsTableHeader() + row("2010", "2.08", "4.00", "6.08") +
@@ -171,8 +169,8 @@ TEST(ReportFragments, SummaryIsWhatItsFormatStringPrints) {
     const struct {
         float service, hardship, extra;
     } cases[] = {
-        {0, 0, 0},       {4.37f, 5.66f, 12},   {0.005f, 0.015f, 4}, {123.456f, 7.891f, 1000},
-        {-0.62f, 0, 0},  {1e7f, 2.5f, 65536}, {2.08f, 1.66f, 8},
+        {0, 0, 0},      {4.37f, 5.66f, 12},  {0.005f, 0.015f, 4}, {123.456f, 7.891f, 1000},
+        {-0.62f, 0, 0}, {1e7f, 2.5f, 65536}, {2.08f, 1.66f, 8},
     };
     for (const auto& c : cases) {
         TeacherTotals totals;
@@ -276,9 +274,9 @@ TEST(ReportTemplateSlots, OnlyExactlyFourPercentSSlotsAreUsable) {
         const char* text;
         bool usable;
     } cases[] = {
-        {"%s%s%s%s", true},   {"a%sb%sc%sd%se", true}, {"", false},
-        {"%s%s%s", false},    {"%s%s%s%s%s", false},   {"%s%s%s%s%%", false},
-        {"%s%s%s%d", false},  {"%s%s%s%s%", false},    {"100% %s%s%s%s", false},
+        {"%s%s%s%s", true},  {"a%sb%sc%sd%se", true}, {"", false},
+        {"%s%s%s", false},   {"%s%s%s%s%s", false},   {"%s%s%s%s%%", false},
+        {"%s%s%s%d", false}, {"%s%s%s%s%", false},    {"100% %s%s%s%s", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsUsableReportTemplate(c.text), c.usable) << c.text;
@@ -338,14 +336,11 @@ TEST(ReportTemplates, BothAreUtf8WithBomCrLfAndFourSlots) {
             EXPECT_LT(order[i], order[i + 1]) << name << " item " << i;
         // Printed on the paper the report is handed in on.
         EXPECT_NE(text.find("@page {\r\n\tsize: A4;\r\n}"), std::string::npos) << name;
-        EXPECT_NE(text.find("<p align=\"left\">&nbsp;</p>\r\n</body>"), std::string::npos)
-            << name;
+        EXPECT_NE(text.find("<p align=\"left\">&nbsp;</p>\r\n</body>"), std::string::npos) << name;
         for (const char* state : {"a:link", "a:visited", "a:hover", "a:active"})
-            EXPECT_NE(text.find(std::string(state) + " {\r\n\tcolor: #0000FF;"),
-                      std::string::npos)
+            EXPECT_NE(text.find(std::string(state) + " {\r\n\tcolor: #0000FF;"), std::string::npos)
                 << name << " " << state;
-        EXPECT_NE(text.find("font-size: 14px;\r\n\tcolor: #000000;"), std::string::npos)
-            << name;
+        EXPECT_NE(text.find("font-size: 14px;\r\n\tcolor: #000000;"), std::string::npos) << name;
     }
 }
 
@@ -370,8 +365,7 @@ TEST(ReportTemplates, DifferAsTheRibbonLookWants) {
               std::string::npos);
     // patt7: later headings in plain paragraphs, no empty paragraphs between sections,
     // the summary in the same centred paragraph as an empty bold element.
-    EXPECT_NE(patt7.find("<p><strong>Υπηρεσία ανά σχολικό έτος. </strong></p>"),
-              std::string::npos);
+    EXPECT_NE(patt7.find("<p><strong>Υπηρεσία ανά σχολικό έτος. </strong></p>"), std::string::npos);
     EXPECT_NE(patt7.find("<p><strong>Σύνολο μορίων.</strong></p>"), std::string::npos);
     EXPECT_EQ(patt7.find("<p>&nbsp;</p>"), std::string::npos);
     EXPECT_NE(patt7.find("<p align=\"center\"><strong></strong>%s</p>"), std::string::npos);
@@ -439,9 +433,9 @@ TEST(ReportFiles, NothingIsWrittenForNoSuchTeacherOrWithoutAUsableTemplate) {
     } cases[] = {
         {4, std::string(Template("patt7"))},
         {0xFFFFFFFFu, std::string(Template("patt7"))},
-        {0, ""},                  // the template resource is missing
-        {1, "%s %s %s"},          // a slot short
-        {1, "%s %s %s %s 100%"},  // a stray percent sign
+        {0, ""},                 // the template resource is missing
+        {1, "%s %s %s"},         // a slot short
+        {1, "%s %s %s %s 100%"}, // a stray percent sign
     };
     for (const auto& c : cases) {
         test::ScratchFolder folder;
