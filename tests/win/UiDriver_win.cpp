@@ -62,6 +62,27 @@ HWND WaitForWindow(DWORD uiThread, const std::wstring& caption, int timeoutMs) {
     return nullptr;
 }
 
+HWND WaitForMessageBox(DWORD uiThread, int timeoutMs) {
+    for (int waited = 0; waited <= timeoutMs; waited += 20) {
+        std::vector<HWND> windows;
+        EnumThreadWindows(uiThread, CollectWindow, reinterpret_cast<LPARAM>(&windows));
+        for (HWND window : windows)
+            if (GetDlgItem(window, 0xFFFF) != nullptr)
+                return window;
+        Sleep(20);
+    }
+    return nullptr;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    for (int waited = 0; waited <= timeoutMs; waited += 20) {
+        if (condition())
+            return true;
+        Sleep(20);
+    }
+    return false;
+}
+
 bool WaitUntilClosed(HWND window, int timeoutMs) {
     for (int waited = 0; waited <= timeoutMs; waited += 20) {
         if (!IsWindow(window) || !IsWindowVisible(window))
@@ -120,6 +141,33 @@ int ComboCount(HWND dialog, int id) {
 
 int ComboSelection(HWND dialog, int id) {
     return static_cast<int>(SendMessageW(GetDlgItem(dialog, id), CB_GETCURSEL, 0, 0));
+}
+
+int ListRowCount(HWND dialog, int id) {
+    return static_cast<int>(SendMessageW(GetDlgItem(dialog, id), LVM_GETITEMCOUNT, 0, 0));
+}
+
+std::wstring ListCell(HWND dialog, int id, int row, int column) {
+    wchar_t buffer[1024] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = buffer;
+    item.cchTextMax = 1024;
+    SendMessageW(GetDlgItem(dialog, id), LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&item));
+    return buffer;
+}
+
+void SelectListRow(HWND dialog, int id, int row) {
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(GetDlgItem(dialog, id), LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&item));
+}
+
+void PostCommand(HWND window, int command) {
+    PostMessageW(window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
 }
 
 std::wstring MessageBoxText(HWND box) {

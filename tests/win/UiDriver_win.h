@@ -13,6 +13,10 @@ namespace tesvo::test {
 // A visible top-level window of this process whose caption is `caption`, created
 // on thread `uiThread`; waits up to `timeoutMs`. nullptr when none came.
 HWND WaitForWindow(DWORD uiThread, const std::wstring& caption, int timeoutMs = 10000);
+// A visible message box of thread `uiThread` (a window with the message's static text).
+HWND WaitForMessageBox(DWORD uiThread, int timeoutMs = 10000);
+// Polls `condition` until it holds; false on time-out.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 // Waits until `window` is gone; false on time-out.
 bool WaitUntilClosed(HWND window, int timeoutMs = 10000);
 
@@ -26,6 +30,12 @@ void ChooseComboEntry(HWND dialog, int id, int index);
 std::wstring ComboEntry(HWND dialog, int id, int index);
 int ComboCount(HWND dialog, int id);
 int ComboSelection(HWND dialog, int id);
+// List view rows and cells.
+int ListRowCount(HWND dialog, int id);
+std::wstring ListCell(HWND dialog, int id, int row, int column);
+void SelectListRow(HWND dialog, int id, int row);
+// Sends a command as a menu choice does, without waiting for it.
+void PostCommand(HWND window, int command);
 // The text of a message box (its static text).
 std::wstring MessageBoxText(HWND box);
 // Answers a message box with IDYES, IDNO or IDOK.
