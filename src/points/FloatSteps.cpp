@@ -71,7 +71,8 @@ FloatWalk WalkFloat(float start, float step, uint64_t maxSteps, float stopAtOrBe
                 // Every step taken must start above the stop value.
                 const double aboveStop =
                     (walk.value - static_cast<double>(stopAtOrBelow)) / -lastIncrement;
-                jump = std::min(jump, static_cast<uint64_t>(std::floor(aboveStop)));
+                if (aboveStop < static_cast<double>(jump))
+                    jump = static_cast<uint64_t>(std::floor(aboveStop));
             }
             if (jump > 0) {
                 walk.value =
