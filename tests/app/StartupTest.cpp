@@ -27,7 +27,7 @@ class DataFolderTest : public ::testing::Test {
 protected:
     test::ScratchFolder scratch;
     fs::path working = scratch / "program";
-    fs::path documents = scratch / PathFromUtf8("Έγγραφα");
+    fs::path documents = scratch.Path() / PathFromUtf8("Έγγραφα");
     fs::path profile = scratch / "profile";
     std::vector<fs::path> probed;
 
