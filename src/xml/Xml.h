@@ -104,6 +104,11 @@ public:
     int32_t GetInt() const;
     XmlElement* Owner() const { return owner_; }
 
+    // Attributes and elements come from a pool of blocks rather than one heap
+    // allocation each (a data file holds hundreds of thousands of them).
+    static void* operator new(size_t size);
+    static void operator delete(void* object, size_t size) noexcept;
+
 private:
     friend class XmlElement;
     std::string name_;
@@ -180,6 +185,8 @@ public:
     XmlElement* Child(size_t index) const; // nullptr when out of range
     int IndexOfChild(const XmlElement* child) const; // -1 when not a child
     XmlElement* AddChild(std::unique_ptr<XmlElement> child);
+    // Makes room for `count` more children (the reader knows how many before it adds them).
+    void ReserveChildren(size_t count) { children_.reserve(children_.size() + count); }
     XmlElement* AddChildFromText(std::string_view startTag);
     // Destroys child `index`; later children move down. Out of range changes nothing.
     // Returns the new count.
@@ -229,6 +236,9 @@ public:
     // Sound when every element has a name, every attribute a name, and every node is
     // linked to the element that holds it.
     bool Verify() const;
+
+    static void* operator new(size_t size);
+    static void operator delete(void* object, size_t size) noexcept;
 
 private:
     friend class XmlDocument;

@@ -22,6 +22,15 @@ bool StartsWithAt(std::string_view text, size_t at, std::string_view prefix) {
 
 char CharAt(std::string_view text, size_t at) { return at < text.size() ? text[at] : '\0'; }
 
+// find() for the short distances inside a tag, where a plain loop beats memchr's setup.
+size_t FindNear(std::string_view text, size_t from, char wanted) {
+    for (size_t i = from; i < text.size(); ++i) {
+        if (text[i] == wanted)
+            return i;
+    }
+    return npos;
+}
+
 // Where an element ends: the "<" of its end tag and the position just past that tag.
 // An element whose own tag turned out to be complete in itself has no end tag; its
 // endTagStart is then its own "<".
@@ -80,7 +89,6 @@ ElementEnd WalkToElementEnd(std::string_view text, size_t start, std::vector<End
                 return {};
             tagEnd = close + 3;
         } else {
-            bool insideQuotes = false;
             bool opensElement = false;
             size_t i = tag + 1;
             for (;; ++i) {
@@ -88,10 +96,13 @@ ElementEnd WalkToElementEnd(std::string_view text, size_t start, std::vector<End
                     return {};
                 const char c = text[i];
                 if (c == '"') {
-                    insideQuotes = !insideQuotes;
-                } else if (!insideQuotes && c == '/') {
+                    // Inside quotes "/" and ">" do not count: go straight to the closing quote.
+                    i = FindNear(text, i + 1, '"');
+                    if (i == npos)
+                        return {};
+                } else if (c == '/') {
                     break;
-                } else if (!insideQuotes && c == '>') {
+                } else if (c == '>') {
                     opensElement = true;
                     break;
                 }
@@ -156,17 +167,24 @@ public:
                                       unsigned depth);
 
 private:
-    static void AddText(XmlElement* parent, std::string_view view, size_t begin, size_t end);
-    void AddComment(XmlElement* parent, std::string_view text, bool startTagSeen);
+    std::unique_ptr<XmlElement> ParseLevel(XmlElement* parent, std::string_view view,
+                                           size_t begin, unsigned depth);
+    // Children read so far at this level; they are handed to the parent in one go when
+    // the level ends, so that its list is allocated once at its final size.
+    uint32_t ChildCount(size_t base) const { return static_cast<uint32_t>(children_.size() - base); }
+    void AddText(XmlElement* parent, size_t base, std::string_view view, size_t begin, size_t end);
+    void AddComment(XmlElement* parent, size_t base, std::string_view text, bool startTagSeen);
 
     XmlProlog& prolog_;
     uint32_t& status_;
     ElementEndFinder ends_;
+    std::vector<std::unique_ptr<XmlElement>> children_; // a stack shared by the levels
 };
 
 // Character data between tags, without its surrounding blanks and line breaks; blank
 // runs add nothing, and text outside every element is dropped.
-void ContentParser::AddText(XmlElement* parent, std::string_view view, size_t begin, size_t end) {
+void ContentParser::AddText(XmlElement* parent, size_t base, std::string_view view, size_t begin,
+                            size_t end) {
     if (!parent)
         return;
     while (begin < end && IsLineBlank(view[begin]))
@@ -174,19 +192,33 @@ void ContentParser::AddText(XmlElement* parent, std::string_view view, size_t be
     while (end > begin && IsLineBlank(view[end - 1]))
         --end;
     if (begin < end)
-        parent->AddStoredText(view.substr(begin, end - begin),
-                              static_cast<uint32_t>(parent->ChildCount()));
+        parent->AddStoredText(view.substr(begin, end - begin), ChildCount(base));
 }
 
-void ContentParser::AddComment(XmlElement* parent, std::string_view text, bool startTagSeen) {
+void ContentParser::AddComment(XmlElement* parent, size_t base, std::string_view text,
+                               bool startTagSeen) {
     if (parent)
-        parent->AddComment(text, static_cast<uint32_t>(parent->ChildCount()));
+        parent->AddComment(text, ChildCount(base));
     else
         prolog_.AddComment(text, startTagSeen ? 1 : 0);
 }
 
 std::unique_ptr<XmlElement> ContentParser::Parse(XmlElement* parent, std::string_view view,
                                                  size_t begin, unsigned depth) {
+    const size_t base = children_.size();
+    std::unique_ptr<XmlElement> result = ParseLevel(parent, view, begin, depth);
+    if (parent) {
+        parent->ReserveChildren(children_.size() - base);
+        for (size_t i = base; i < children_.size(); ++i)
+            parent->AddChild(std::move(children_[i]));
+    }
+    children_.resize(base);
+    return result;
+}
+
+std::unique_ptr<XmlElement> ContentParser::ParseLevel(XmlElement* parent, std::string_view view,
+                                                      size_t begin, unsigned depth) {
+    const size_t base = children_.size();
     std::unique_ptr<XmlElement> result;
     bool startTagSeen = false;
     size_t pos = begin;
@@ -194,7 +226,7 @@ std::unique_ptr<XmlElement> ContentParser::Parse(XmlElement* parent, std::string
         const size_t tag = view.find('<', pos);
         if (tag == npos)
             break;
-        AddText(parent, view, pos, tag);
+        AddText(parent, base, view, pos, tag);
         const bool isComment = StartsWithAt(view, tag, "<!--");
         size_t gt; // the ">" that ends the tag
         if (StartsWithAt(view, tag, "<![CDATA")) {
@@ -213,7 +245,8 @@ std::unique_ptr<XmlElement> ContentParser::Parse(XmlElement* parent, std::string
             // The tag without its first four characters and the two before its ">".
             const size_t first = tag + 4;
             const size_t last = gt - 2;
-            AddComment(parent, first < last ? view.substr(first, last - first) : std::string_view(),
+            AddComment(parent, base,
+                       first < last ? view.substr(first, last - first) : std::string_view(),
                        startTagSeen);
         } else if (StartsWithAt(view, tag, "<![CDATA[") && gt - tag > 8) {
             const size_t first = tag + 9;
@@ -222,7 +255,7 @@ std::unique_ptr<XmlElement> ContentParser::Parse(XmlElement* parent, std::string
             if (parent)
                 parent->AddCData(first < last ? view.substr(first, last - first)
                                               : std::string_view(),
-                                 static_cast<uint32_t>(parent->ChildCount()));
+                                 ChildCount(base));
         } else if (next == '/') {
             // An end tag: its element was added when its start tag was read.
         } else {
@@ -233,7 +266,7 @@ std::unique_ptr<XmlElement> ContentParser::Parse(XmlElement* parent, std::string
                 auto element =
                     std::make_unique<XmlElement>(parent, view.substr(tag + 1, gt - tag - 1));
                 if (parent)
-                    parent->AddChild(std::move(element));
+                    children_.push_back(std::move(element));
                 else if (!result)
                     result = std::move(element);
             } else {
@@ -252,7 +285,7 @@ std::unique_ptr<XmlElement> ContentParser::Parse(XmlElement* parent, std::string
                 }
                 XmlElement* built = element.get();
                 if (parent)
-                    parent->AddChild(std::move(element));
+                    children_.push_back(std::move(element));
                 else
                     result = std::move(element);
                 Parse(built, view.substr(0, end.endTagStart), gt + 1, depth + 1);
@@ -262,7 +295,7 @@ std::unique_ptr<XmlElement> ContentParser::Parse(XmlElement* parent, std::string
         }
         pos = gt + 1;
     }
-    AddText(parent, view, pos, view.size());
+    AddText(parent, base, view, pos, view.size());
     return result;
 }
 
@@ -283,10 +316,6 @@ bool IsAttributeSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c =
 
 bool EndsElementName(char c) { return c == ' ' || c == '\t' || c == '/' || c == '>' || c == '"'; }
 
-bool NeedsEscaping(std::string_view text) {
-    return text.find_first_of("&<>\"'") != npos;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -294,36 +323,59 @@ bool NeedsEscaping(std::string_view text) {
 
 void XmlElement::ApplyStartTag(std::string_view text) {
     size_t i = 0;
-    while (i < text.size() && !EndsElementName(text[i]))
+    bool plain = true; // no "<" after the first character and nothing to escape
+    while (i < text.size() && !EndsElementName(text[i])) {
+        const char c = text[i];
+        if ((c == '<' && i > 0) || c == '&' || c == '\'')
+            plain = false;
         ++i;
-    std::string name;
-    name.reserve(i);
-    for (size_t k = 0; k < i; ++k) {
-        if (text[k] != '<')
-            name.push_back(text[k]);
     }
-    name_ = NeedsEscaping(name) ? Escape(name) : std::move(name);
+    if (plain) {
+        const size_t first = (i > 0 && text[0] == '<') ? 1 : 0;
+        name_.assign(text.data() + first, i - first);
+    } else {
+        std::string name;
+        name.reserve(i);
+        for (size_t k = 0; k < i; ++k) {
+            if (text[k] != '<')
+                name.push_back(text[k]);
+        }
+        name_ = Escape(name);
+    }
 
-    attributes_.reserve(static_cast<size_t>(std::count(text.begin() + i, text.end(), '=')));
+    // Attributes are gathered first so that the list is allocated once at its size.
+    struct Span {
+        std::string_view name, value;
+    };
+    constexpr size_t kGathered = 16;
+    Span gathered[kGathered];
+    size_t count = 0;
+    const auto flush = [&] {
+        attributes_.reserve(attributes_.size() + count);
+        for (size_t k = 0; k < count; ++k)
+            AddAttribute(std::make_unique<XmlAttribute>(gathered[k].name, gathered[k].value, true));
+        count = 0;
+    };
     while (true) {
         while (i < text.size() && IsAttributeSpace(text[i]))
             ++i;
         if (i >= text.size() || text[i] == '>' || text[i] == '/')
             break;
-        const size_t equals = text.find('=', i);
+        const size_t equals = FindNear(text, i, '=');
         if (equals == npos)
             break;
-        const size_t open = text.find('"', equals + 1);
+        const size_t open = FindNear(text, equals + 1, '"');
         if (open == npos)
             break;
-        const size_t close = text.find('"', open + 1);
+        const size_t close = FindNear(text, open + 1, '"');
         if (close == npos)
             break;
-        AddAttribute(std::make_unique<XmlAttribute>(text.substr(i, equals - i),
-                                                    text.substr(open + 1, close - open - 1), true));
+        if (count == kGathered)
+            flush();
+        gathered[count++] = {text.substr(i, equals - i), text.substr(open + 1, close - open - 1)};
         i = close + 1;
     }
-    attributes_.shrink_to_fit();
+    flush();
 }
 
 // ---------------------------------------------------------------------------------------------

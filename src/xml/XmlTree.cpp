@@ -3,6 +3,7 @@
 
 #include "base/Text.h"
 #include "xml/Xml.h"
+#include "xml/XmlNodePool.h"
 
 namespace tesvo {
 
@@ -84,6 +85,12 @@ XmlVersion GetXmlVersion() { return {1, 99, "30-01-2011"}; }
 XmlAttribute::XmlAttribute(std::string_view name, std::string_view value, bool raw)
     : name_(StoredForm(WithoutTrailingSpaces(name), raw)), value_(StoredForm(value, raw)) {}
 
+void* XmlAttribute::operator new(size_t size) { return detail::AllocateNode(size); }
+
+void XmlAttribute::operator delete(void* object, size_t size) noexcept {
+    detail::ReleaseNode(object, size);
+}
+
 std::string XmlAttribute::GetName(bool raw) const { return Readable(name_, raw); }
 
 std::string XmlAttribute::GetValue(bool raw) const { return Readable(value_, raw); }
@@ -125,6 +132,12 @@ XmlElement::~XmlElement() {
             pending.push_back(std::move(child));
         element->children_.clear();
     }
+}
+
+void* XmlElement::operator new(size_t size) { return detail::AllocateNode(size); }
+
+void XmlElement::operator delete(void* object, size_t size) noexcept {
+    detail::ReleaseNode(object, size);
 }
 
 std::string XmlElement::GetName(bool raw) const { return Readable(name_, raw); }

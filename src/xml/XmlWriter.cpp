@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "base/Files.h"
@@ -75,6 +76,52 @@ private:
     std::vector<size_t> order_;
 };
 
+// "<name a="v" b="w"" in stored form. The tag is measured first and copied in one go:
+// most of a data file is such tags.
+void AppendStoredStartTag(std::string& out, const XmlElement& element) {
+    const std::string& name = element.StoredName();
+    size_t length = 1 + name.size();
+    for (const XmlAttribute* attribute : element.Attributes())
+        length += 4 + attribute->StoredName().size() + attribute->StoredValue().size();
+    const size_t start = out.size();
+    out.resize(start + length);
+    char* at = &out[start];
+    const auto copy = [&at](const std::string& text) {
+        std::memcpy(at, text.data(), text.size());
+        at += text.size();
+    };
+    *at++ = '<';
+    copy(name);
+    for (const XmlAttribute* attribute : element.Attributes()) {
+        *at++ = ' ';
+        copy(attribute->StoredName());
+        *at++ = '=';
+        *at++ = '"';
+        copy(attribute->StoredValue());
+        *at++ = '"';
+    }
+}
+
+void AppendUnescapedStartTag(std::string& out, const XmlElement& element) {
+    out += '<';
+    AppendForm(out, element.StoredName(), false);
+    for (const XmlAttribute* attribute : element.Attributes()) {
+        out += ' ';
+        AppendForm(out, attribute->StoredName(), false);
+        out += "=\"";
+        AppendForm(out, attribute->StoredValue(), false);
+        out += '"';
+    }
+}
+
+// The end tag always carries the plain (unescaped) name.
+void AppendEndTag(std::string& out, const XmlElement& element) {
+    out += "</";
+    AppendForm(out, element.StoredName(), false);
+    out += '>';
+    out += kLineEnd;
+}
+
 void AppendComment(std::string& out, const XmlComment& comment) {
     out += "<!--";
     out += comment.Text();
@@ -92,15 +139,10 @@ void WriteElement(std::string& out, const XmlElement& element, unsigned depth, b
     const bool noLineBreak = ((format.inlineFlags >> 8) & 0xFF) != 0;
 
     indent.Append(out, depth);
-    out += '<';
-    AppendForm(out, element.StoredName(), raw);
-    for (const XmlAttribute* attribute : element.Attributes()) {
-        out += ' ';
-        AppendForm(out, attribute->StoredName(), raw);
-        out += "=\"";
-        AppendForm(out, attribute->StoredValue(), raw);
-        out += '"';
-    }
+    if (raw)
+        AppendStoredStartTag(out, element);
+    else
+        AppendUnescapedStartTag(out, element);
     const size_t children = writeChildren ? element.ChildCount() : 0;
     const size_t texts = element.TextCount();
     const size_t comments = element.CommentCount();
@@ -136,6 +178,15 @@ void WriteElement(std::string& out, const XmlElement& element, unsigned depth, b
             out += kLineEnd;
     };
 
+    if (texts == 0 && comments == 0 && cdata == 0) {
+        // Only children: the common case, without the bookkeeping of mixed content.
+        for (const XmlElement* child : element.Children())
+            WriteElement(out, *child, depth + 1, writeChildren, raw);
+        indent.Append(out, depth);
+        AppendEndTag(out, element);
+        return;
+    }
+
     MixedQueue<XmlComment> commentQueue(element, &XmlElement::CommentCount, &XmlElement::Comment,
                                         children);
     MixedQueue<XmlText> textQueue(element, &XmlElement::TextCount, &XmlElement::Text, children);
@@ -144,7 +195,7 @@ void WriteElement(std::string& out, const XmlElement& element, unsigned depth, b
         commentQueue.TakeUpTo(k, writeComment);
         textQueue.TakeUpTo(k, [&](const XmlText& text) { writeText(text, !inlineText); });
         cdataQueue.TakeUpTo(k, writeCData);
-        WriteElement(out, *element.Child(k), depth + 1, writeChildren, raw);
+        WriteElement(out, *element.Children()[k], depth + 1, writeChildren, raw);
     }
     commentQueue.TakeRest(writeComment);
     cdataQueue.TakeRest(writeCData);
@@ -152,10 +203,7 @@ void WriteElement(std::string& out, const XmlElement& element, unsigned depth, b
 
     if (!oneLine)
         indent.Append(out, depth);
-    out += "</";
-    AppendForm(out, element.StoredName(), false); // the end tag always carries the plain name
-    out += '>';
-    out += kLineEnd;
+    AppendEndTag(out, element);
 }
 
 std::string XmlDocument::SaveToString(bool raw) {
