@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppState.h"
 #include "points/Views.h"
 #include "xml/Xml.h"
 
@@ -61,6 +62,112 @@ public:
     virtual void EditExtraPoints(size_t teacherIndex) = 0;
     // Hands a web address, "mailto:" link or file to the shell.
     virtual void OpenExternal(const std::string& target) = 0;
+    // The HTML service report of teacher number `teacherNumber` (from 1); 0 for all.
+    virtual void RunReport(unsigned teacherNumber) = 0;
+    // The help page.
+    virtual void OpenHelp() = 0;
+};
+
+// What the main list shows.
+enum class ListView { None, Teachers, Periods, Units };
+
+class MainPresenter {
+public:
+    MainPresenter(AppState& state, MainView& view, MainUser& user);
+
+    // Window initialisation, run again at every return to the teachers view: the
+    // menu's per-teacher report entries, then the teachers view.
+    void Initialise();
+    // The user picked `entry` of a selector (-1: none).
+    void OnSelectorChanged(Selector selector, int entry);
+    // Double click on the main list: opens the first selected row.
+    void OnListDoubleClick();
+    // Runs a command of the main window; false when `id` is none of its commands.
+    bool RunCommand(int id);
+
+    const SelectorState& GetSelector(Selector selector) const;
+    const ViewModel& List() const { return list_; }
+    ListView Shown() const { return shown_; }
+
+private:
+    using Handler = void (MainPresenter::*)();
+    static Handler HandlerFor(int id);
+
+    // Navigation
+    void OnTeacherSelected();
+    void OnPeriodSelected();
+    void OnUnitSelected();
+    void RefreshTeacherLevel() { OnTeacherSelected(); }
+    void RefreshPeriodLevel() { OnPeriodSelected(); }
+    void ShowTeachersView();
+    void OpenTeacher(size_t teacherIndex);
+    void OpenPeriod(size_t teacherIndex, size_t periodIndex);
+    void EditUnitAt(size_t unitIndex);
+    void AddTeacherFlow();
+    void AddPeriodFlow();
+    void AddUnitFlow();
+
+    // Selectors and list
+    SelectorState& SelectorOf(Selector selector);
+    void SetSelector(Selector selector, SelectorState state);
+    void Select(Selector selector, int entry);
+    void SelectLastAndRaise(Selector selector);
+    void ShowModel(ListView kind, ViewModel model);
+
+    // The current teacher, period and unit row, from the selectors and the list.
+    XmlElement* Root() const;
+    std::optional<size_t> TeacherIndex() const;
+    std::optional<size_t> PeriodIndex() const;
+    XmlElement* Teacher() const;
+    XmlElement* Period() const;
+    std::optional<size_t> UnitRow() const;
+    // The same, telling the user with `message` when it is missing.
+    XmlElement* RequireTeacher(const char* message);
+    XmlElement* RequirePeriod(const char* teacherMessage, const char* periodMessage);
+    XmlElement* RequireUnit(const char* teacherMessage);
+
+    // Commands
+    void AddTeacher();
+    void DeleteTeacher();
+    void ExtraPoints();
+    void AddPeriod();
+    void DeletePeriod();
+    void SortPeriods();
+    void RenamePeriod();
+    void AddUnit();
+    void DeleteUnit();
+    void CopyTeacher() { CopyOrCut(ElementClipboard::Teacher, false); }
+    void CutTeacher() { CopyOrCut(ElementClipboard::Teacher, true); }
+    void PasteTeacher() { Paste(ElementClipboard::Teacher); }
+    void CopyPeriod() { CopyOrCut(ElementClipboard::Period, false); }
+    void CutPeriod() { CopyOrCut(ElementClipboard::Period, true); }
+    void PastePeriod() { Paste(ElementClipboard::Period); }
+    void CopyUnit() { CopyOrCut(ElementClipboard::Unit, false); }
+    void CutUnit() { CopyOrCut(ElementClipboard::Unit, true); }
+    void PasteUnit() { Paste(ElementClipboard::Unit); }
+    void CopyOrCut(ElementClipboard::Kind kind, bool cut);
+    XmlElement* RequireForCopy(ElementClipboard::Kind kind);
+    void Paste(ElementClipboard::Kind kind);
+    XmlElement* RequireForPaste(ElementClipboard::Kind kind);
+    void SaveNow();
+    void ExitSaving();
+    void ExitWithoutSaving();
+    void SwitchCalculationMethod();
+    void ReportAll();
+    void ReportSelected();
+    void Help();
+    void Email();
+    void Forum();
+    void Donate();
+    void RemoteAssistance();
+    void About();
+
+    AppState& state_;
+    MainView& view_;
+    MainUser& user_;
+    SelectorState selectors_[3];
+    ViewModel list_;
+    ListView shown_ = ListView::None;
 };
 
 } // namespace tesvo

@@ -1,0 +1,42 @@
+#include "app/Balloon.h"
+
+#include "base/Text.h"
+
+namespace tesvo {
+
+namespace {
+
+bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+// A text that would not fit its field with the terminator is cut a little shorter.
+constexpr size_t kTextCutFrom = kBalloonTextField;
+constexpr size_t kTextCutTo = 250;
+constexpr size_t kTitleCutFrom = kBalloonTitleField - 1;
+constexpr size_t kTitleCutTo = 60;
+
+std::u16string CutWhenLong(std::u16string text, size_t from, size_t to) {
+    return text.size() >= from ? CutUtf16(text, to) : text;
+}
+
+} // namespace
+
+std::u16string CutUtf16(std::u16string_view text, size_t count) {
+    if (text.size() <= count)
+        return std::u16string(text);
+    if (count > 0 && IsHighSurrogate(text[count - 1]))
+        --count;
+    return std::u16string(text.substr(0, count));
+}
+
+BalloonTexts PrepareBalloon(std::string_view titleUtf8, std::string_view textUtf8) {
+    BalloonTexts balloon;
+    balloon.title = CutWhenLong(Utf8ToUtf16(titleUtf8), kTitleCutFrom, kTitleCutTo);
+    balloon.text = CutWhenLong(Utf8ToUtf16(textUtf8), kTextCutFrom, kTextCutTo);
+    balloon.tip = CutUtf16(balloon.text, kTrayTipField - 1);
+    balloon.showBalloon = !balloon.title.empty() && !balloon.text.empty();
+    return balloon;
+}
+
+} // namespace tesvo
