@@ -255,8 +255,7 @@ void MainPresenter::ShowTeachersView() {
     SetSelector(Selector::Period, {});
     SetSelector(Selector::Unit, {});
     ShowModel(ListView::Teachers, BuildTeachersView(doc));
-    const bool empty = !Root() || Root()->ChildCount() == 0;
-    if (empty && Root() && user_.AskYesNo(kNoTeachersPrompt))
+    if (Root() && Root()->ChildCount() == 0 && user_.AskYesNo(kNoTeachersPrompt))
         AddTeacher();
 }
 
