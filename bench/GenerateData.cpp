@@ -33,23 +33,27 @@ private:
     uint64_t state_;
 };
 
-const char* const kSurnames[] = {
-    "Παπαδόπουλος", "Γεωργίου", "Νικολάου", "Οικονόμου", "Αλεξίου", "Ιωάννου", "Δημητρίου",
-    "Κωνσταντίνου", "Μαυρίδης", "Ζαχαρίου", "Καραγιάννης", "Βλάχος", "Αθανασίου", "Χριστοδούλου",
-    "Σταματοπούλου", "Πετροπούλου", "Αναστασίου", "Θεοδωρίδου", "Λαμπράκη", "Ευαγγέλου"};
-const char* const kFirstNames[] = {"Γεώργιος", "Μαρία",    "Νικόλαος", "Ελένη",     "Ιωάννης",
-                                   "Αικατερίνη", "Δημήτριος", "Σοφία", "Κωνσταντίνος", "Άννα",
-                                   "Παναγιώτης", "Βασιλική", "Χρήστος", "Ευαγγελία", "Αθανάσιος"};
+const char* const kSurnames[] = {"Παπαδόπουλος", "Γεωργίου",     "Νικολάου",      "Οικονόμου",
+                                 "Αλεξίου",      "Ιωάννου",      "Δημητρίου",     "Κωνσταντίνου",
+                                 "Μαυρίδης",     "Ζαχαρίου",     "Καραγιάννης",   "Βλάχος",
+                                 "Αθανασίου",    "Χριστοδούλου", "Σταματοπούλου", "Πετροπούλου",
+                                 "Αναστασίου",   "Θεοδωρίδου",   "Λαμπράκη",      "Ευαγγέλου"};
+const char* const kFirstNames[] = {"Γεώργιος",     "Μαρία",      "Νικόλαος",   "Ελένη",
+                                   "Ιωάννης",      "Αικατερίνη", "Δημήτριος",  "Σοφία",
+                                   "Κωνσταντίνος", "Άννα",       "Παναγιώτης", "Βασιλική",
+                                   "Χρήστος",      "Ευαγγελία",  "Αθανάσιος"};
 const char* const kServiceTypes[] = {"ΔΙΑΘΕΣΗ ΠΥΣΔΕ", "ΟΡΓΑΝΙΚΗ", "ΠΡΟΣΩΡΙΝΗ ΤΟΠΟΘΕΤΗΣΗ",
                                      "ΑΠΟΣΠΑΣΗ",      "ΔΙΑΘΕΣΗ",  "ΑΝΑΠΛΗΡΩΤΗΣ",
                                      "ΩΡΟΜΙΣΘΙΟΣ"};
-const char* const kPrefectures[] = {"ΑΙΤΩΛΟΑΚΑΡΝΑΝΙΑ", "ΑΧΑΪΑ", "ΕΒΡΟΣ", "ΚΕΡΚΥΡΑ", "ΛΑΣΙΘΙ",
+const char* const kPrefectures[] = {"ΑΙΤΩΛΟΑΚΑΡΝΑΝΙΑ", "ΑΧΑΪΑ",    "ΕΒΡΟΣ",    "ΚΕΡΚΥΡΑ", "ΛΑΣΙΘΙ",
                                     "ΔΩΔΕΚΑΝΗΣΑ",      "ΙΩΑΝΝΙΝΑ", "ΚΥΚΛΑΔΕΣ", "ΦΛΩΡΙΝΑ"};
-const char* const kSchools[] = {"Α - ΑΙΤΩΛΙΚΟ", "ΓΕΛ ΚΑΛΑΒΡΥΤΩΝ", "2ο ΓΥΜΝΑΣΙΟ",
+const char* const kSchools[] = {"Α - ΑΙΤΩΛΙΚΟ",        "ΓΕΛ ΚΑΛΑΒΡΥΤΩΝ",  "2ο ΓΥΜΝΑΣΙΟ",
                                 "ΓΥΜΝΑΣΙΟ ΣΑΜΟΘΡΑΚΗΣ", "ΕΠΑΛ ΙΕΡΑΠΕΤΡΑΣ", "ΓΕΛ ΚΑΡΠΑΘΟΥ",
-                                "ΜΟΥΣΙΚΟ ΣΧΟΛΕΙΟ", "ΓΥΜΝΑΣΙΟ ΝΑΞΟΥ", "ΓΕΛ ΑΜΥΝΤΑΙΟΥ"};
+                                "ΜΟΥΣΙΚΟ ΣΧΟΛΕΙΟ",     "ΓΥΜΝΑΣΙΟ ΝΑΞΟΥ",  "ΓΕΛ ΑΜΥΝΤΑΙΟΥ"};
 
-std::string Number(unsigned value) { return tesvo::FormatUnsigned(value); }
+std::string Number(unsigned value) {
+    return tesvo::FormatUnsigned(value);
+}
 
 void AddUnit(tesvo::XmlElement& period, Random& random) {
     tesvo::XmlElement* unit = period.AddChildFromText("<test />");
@@ -69,7 +73,8 @@ void AddUnit(tesvo::XmlElement& period, Random& random) {
 
 void AddTeacher(tesvo::XmlElement& root, Random& random) {
     tesvo::XmlElement* teacher = root.AddChildFromText("<u />");
-    teacher->AddAttribute("n", std::string(random.Pick(kSurnames)) + " " + random.Pick(kFirstNames));
+    teacher->AddAttribute("n",
+                          std::string(random.Pick(kSurnames)) + " " + random.Pick(kFirstNames));
     teacher->AddAttribute("married", Number(random.Between(0, 1)));
     teacher->AddAttribute("kids", Number(random.Between(0, 4)));
     teacher->AddAttribute("syn", Number(random.Between(0, 1)));
@@ -78,9 +83,8 @@ void AddTeacher(tesvo::XmlElement& root, Random& random) {
     for (unsigned i = 0; i < periods; ++i) {
         const unsigned year = firstYear + i;
         tesvo::XmlElement* period = teacher->AddChildFromText("<y />");
-        period->AddAttribute("n", random.Between(0, 3) == 0
-                                      ? Number(year) + "-" + Number(year + 1)
-                                      : Number(year));
+        period->AddAttribute("n", random.Between(0, 3) == 0 ? Number(year) + "-" + Number(year + 1)
+                                                            : Number(year));
         const unsigned units = random.Between(1, 3);
         for (unsigned k = 0; k < units; ++k)
             AddUnit(*period, random);

@@ -63,11 +63,21 @@ void* operator new(size_t size) {
         return block;
     throw std::bad_alloc();
 }
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* block) noexcept { CountedFree(block); }
-void operator delete[](void* block) noexcept { CountedFree(block); }
-void operator delete(void* block, size_t) noexcept { CountedFree(block); }
-void operator delete[](void* block, size_t) noexcept { CountedFree(block); }
+void* operator new[](size_t size) {
+    return operator new(size);
+}
+void operator delete(void* block) noexcept {
+    CountedFree(block);
+}
+void operator delete[](void* block) noexcept {
+    CountedFree(block);
+}
+void operator delete(void* block, size_t) noexcept {
+    CountedFree(block);
+}
+void operator delete[](void* block, size_t) noexcept {
+    CountedFree(block);
+}
 
 namespace {
 
@@ -96,9 +106,9 @@ struct Timings {
 };
 
 struct Memory {
-    size_t added = 0;       // heap held by the loaded document
-    size_t peak = 0;        // most heap held during the load (text buffer included)
-    size_t blocks = 0;      // heap blocks held by the loaded document
+    size_t added = 0;  // heap held by the loaded document
+    size_t peak = 0;   // most heap held during the load (text buffer included)
+    size_t blocks = 0; // heap blocks held by the loaded document
 };
 
 template <class Load> Memory MeasureLoad(Load load) {
@@ -183,7 +193,9 @@ struct LibraryFigures {
     size_t savedBytes = 0;
 };
 
-double Mb(size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+double Mb(size_t bytes) {
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
 
 void Report(const char* name, const LibraryFigures& f, size_t fileSize, const char* fileNote) {
     std::printf("  %-8s load %7.3f s (median %7.3f)  walk %6.3f s  save to memory %6.3f s  "

@@ -51,8 +51,10 @@ struct XmlFormat {
 // Escapes "&" (unless it begins a complete numeric reference "&#digits;" or
 // "&#xhex;"), "<", ">", '"' and "'".
 std::string Escape(std::string_view text);
-// Turns the five named references and numeric references back into characters.
-// Unknown references are copied as they stand.
+// Turns the five named references and numeric references back into characters. A
+// number ("&#65;", "&#x3A9;") is taken modulo 65536 as one UTF-16 code unit (0 gives
+// nothing, a surrogate gives U+FFFD) and the character after its digits is skipped.
+// An "&" that starts no reference ("&nbsp;", "&#B", a lone "&") is copied as it stands.
 std::string Unescape(std::string_view stored);
 
 // Non-owning random-access view of a tree's node list, yielding raw pointers.
@@ -182,7 +184,7 @@ public:
     // Children, in document order.
     size_t ChildCount() const { return children_.size(); }
     XmlRange<XmlElement> Children() const { return XmlRange<XmlElement>(children_); }
-    XmlElement* Child(size_t index) const; // nullptr when out of range
+    XmlElement* Child(size_t index) const;           // nullptr when out of range
     int IndexOfChild(const XmlElement* child) const; // -1 when not a child
     XmlElement* AddChild(std::unique_ptr<XmlElement> child);
     // Makes room for `count` more children (the reader knows how many before it adds them).

@@ -6,7 +6,9 @@ namespace tesvo {
 
 namespace {
 
-bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDecimalDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int HexDigitValue(char c) {
     if (c >= '0' && c <= '9')
@@ -73,7 +75,9 @@ const char* EscapeFor(char c) {
     }
 }
 
-bool NeedsEscaping(char c) { return c == '&' || c == '<' || c == '>' || c == '"' || c == '\''; }
+bool NeedsEscaping(char c) {
+    return c == '&' || c == '<' || c == '>' || c == '"' || c == '\'';
+}
 
 // Appends the character a numeric reference names: the number modulo 65536 taken as
 // one UTF-16 code unit. 0 names nothing; a lone surrogate cannot stand for a
@@ -93,8 +97,9 @@ size_t DecodeReference(std::string_view text, size_t amp, std::string& out) {
             uint32_t unit = 0;
             size_t i = digits.first;
             for (; i < text.size(); ++i) {
-                const int value =
-                    digits.base == 16 ? HexDigitValue(text[i]) : (IsDecimalDigit(text[i]) ? text[i] - '0' : -1);
+                const int value = digits.base == 16
+                                      ? HexDigitValue(text[i])
+                                      : (IsDecimalDigit(text[i]) ? text[i] - '0' : -1);
                 if (value < 0)
                     break;
                 // Reducing at every step keeps any number of digits exact modulo 65536.

@@ -17,8 +17,12 @@ namespace tesvo::detail {
 
 // With the address sanitizer every object is its own allocation, so that a pointer
 // kept past its object's end is caught.
-void* AllocateNode(size_t size) { return ::operator new(size); }
-void ReleaseNode(void* node, size_t) noexcept { ::operator delete(node); }
+void* AllocateNode(size_t size) {
+    return ::operator new(size);
+}
+void ReleaseNode(void* node, size_t) noexcept {
+    ::operator delete(node);
+}
 
 #else
 
@@ -60,7 +64,9 @@ Pool& ThisThreadsPool() {
     return *pool;
 }
 
-size_t RoundedSize(size_t size) { return (size + kGranule - 1) / kGranule * kGranule; }
+size_t RoundedSize(size_t size) {
+    return (size + kGranule - 1) / kGranule * kGranule;
+}
 
 } // namespace
 

@@ -14,13 +14,17 @@ constexpr std::string_view kDefaultDeclaration =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-bool IsLineBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsLineBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 bool StartsWithAt(std::string_view text, size_t at, std::string_view prefix) {
     return text.size() - at >= prefix.size() && text.compare(at, prefix.size(), prefix) == 0;
 }
 
-char CharAt(std::string_view text, size_t at) { return at < text.size() ? text[at] : '\0'; }
+char CharAt(std::string_view text, size_t at) {
+    return at < text.size() ? text[at] : '\0';
+}
 
 // find() for the short distances inside a tag, where a plain loop beats memchr's setup.
 size_t FindNear(std::string_view text, size_t from, char wanted) {
@@ -167,11 +171,13 @@ public:
                                       unsigned depth);
 
 private:
-    std::unique_ptr<XmlElement> ParseLevel(XmlElement* parent, std::string_view view,
-                                           size_t begin, unsigned depth);
+    std::unique_ptr<XmlElement> ParseLevel(XmlElement* parent, std::string_view view, size_t begin,
+                                           unsigned depth);
     // Children read so far at this level; they are handed to the parent in one go when
     // the level ends, so that its list is allocated once at its final size.
-    uint32_t ChildCount(size_t base) const { return static_cast<uint32_t>(children_.size() - base); }
+    uint32_t ChildCount(size_t base) const {
+        return static_cast<uint32_t>(children_.size() - base);
+    }
     void AddText(XmlElement* parent, size_t base, std::string_view view, size_t begin, size_t end);
     void AddComment(XmlElement* parent, size_t base, std::string_view text, bool startTagSeen);
 
@@ -275,8 +281,7 @@ std::unique_ptr<XmlElement> ContentParser::ParseLevel(XmlElement* parent, std::s
                     status_ = XmlDocument::UnclosedElement;
                     return result;
                 }
-                auto element =
-                    std::make_unique<XmlElement>(parent, view.substr(tag, gt - tag + 1));
+                auto element = std::make_unique<XmlElement>(parent, view.substr(tag, gt - tag + 1));
                 if (end.endTagStart <= tag) {
                     // Its tag closed itself after all: nothing more is read at this level.
                     if (!parent)
@@ -312,9 +317,13 @@ std::string Utf16LittleEndianToUtf8(std::string_view bytes) {
     return Utf16ToUtf8(units);
 }
 
-bool IsAttributeSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsAttributeSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
-bool EndsElementName(char c) { return c == ' ' || c == '\t' || c == '/' || c == '>' || c == '"'; }
+bool EndsElementName(char c) {
+    return c == ' ' || c == '\t' || c == '/' || c == '>' || c == '"';
+}
 
 } // namespace
 
@@ -408,7 +417,9 @@ XmlDocument::XmlDocument(std::string_view source, int mode) {
     }
 }
 
-XmlDocument::XmlDocument(const std::filesystem::path& file) { LoadFile(file); }
+XmlDocument::XmlDocument(const std::filesystem::path& file) {
+    LoadFile(file);
+}
 
 void XmlDocument::LoadFile(const std::filesystem::path& file) {
     SetFileName(file);

@@ -77,7 +77,9 @@ void QuickSort(ElementList& list, size_t low, size_t high, const XmlElement::Com
 
 } // namespace
 
-XmlVersion GetXmlVersion() { return {1, 99, "30-01-2011"}; }
+XmlVersion GetXmlVersion() {
+    return {1, 99, "30-01-2011"};
+}
 
 // ---------------------------------------------------------------------------------------------
 // XmlAttribute
@@ -85,21 +87,29 @@ XmlVersion GetXmlVersion() { return {1, 99, "30-01-2011"}; }
 XmlAttribute::XmlAttribute(std::string_view name, std::string_view value, bool raw)
     : name_(StoredForm(WithoutTrailingSpaces(name), raw)), value_(StoredForm(value, raw)) {}
 
-void* XmlAttribute::operator new(size_t size) { return detail::AllocateNode(size); }
+void* XmlAttribute::operator new(size_t size) {
+    return detail::AllocateNode(size);
+}
 
 void XmlAttribute::operator delete(void* object, size_t size) noexcept {
     detail::ReleaseNode(object, size);
 }
 
-std::string XmlAttribute::GetName(bool raw) const { return Readable(name_, raw); }
+std::string XmlAttribute::GetName(bool raw) const {
+    return Readable(name_, raw);
+}
 
-std::string XmlAttribute::GetValue(bool raw) const { return Readable(value_, raw); }
+std::string XmlAttribute::GetValue(bool raw) const {
+    return Readable(value_, raw);
+}
 
 void XmlAttribute::SetName(std::string_view name, bool raw) {
     name_ = StoredForm(WithoutTrailingSpaces(name), raw);
 }
 
-void XmlAttribute::SetValue(std::string_view text, bool raw) { value_ = StoredForm(text, raw); }
+void XmlAttribute::SetValue(std::string_view text, bool raw) {
+    value_ = StoredForm(text, raw);
+}
 
 int32_t XmlAttribute::GetInt() const {
     if (value_.find('&') == std::string::npos)
@@ -107,7 +117,9 @@ int32_t XmlAttribute::GetInt() const {
     return ParseInt32(Unescape(value_));
 }
 
-std::string XmlText::GetText(bool raw) const { return Readable(text_, raw); }
+std::string XmlText::GetText(bool raw) const {
+    return Readable(text_, raw);
+}
 
 // ---------------------------------------------------------------------------------------------
 // XmlElement
@@ -134,13 +146,17 @@ XmlElement::~XmlElement() {
     }
 }
 
-void* XmlElement::operator new(size_t size) { return detail::AllocateNode(size); }
+void* XmlElement::operator new(size_t size) {
+    return detail::AllocateNode(size);
+}
 
 void XmlElement::operator delete(void* object, size_t size) noexcept {
     detail::ReleaseNode(object, size);
 }
 
-std::string XmlElement::GetName(bool raw) const { return Readable(name_, raw); }
+std::string XmlElement::GetName(bool raw) const {
+    return Readable(name_, raw);
+}
 
 XmlElement* XmlElement::Child(size_t index) const {
     return index < children_.size() ? children_[index].get() : nullptr;
@@ -232,7 +248,9 @@ size_t XmlElement::AddAttribute(std::string_view name, std::string_view value) {
     return AddAttribute(std::make_unique<XmlAttribute>(name, value));
 }
 
-void XmlElement::RemoveAllAttributes() { attributes_.clear(); }
+void XmlElement::RemoveAllAttributes() {
+    attributes_.clear();
+}
 
 XmlElement::MixedContent& XmlElement::Mixed() {
     if (!mixed_)

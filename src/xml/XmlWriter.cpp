@@ -153,8 +153,8 @@ void WriteElement(std::string& out, const XmlElement& element, unsigned depth, b
         return;
     }
     // A lone text item can share the line of its tags.
-    const bool oneLine = (inlineText || noLineBreak) && texts == 1 && comments == 0 &&
-                         cdata == 0 && element.ChildCount() == 0;
+    const bool oneLine = (inlineText || noLineBreak) && texts == 1 && comments == 0 && cdata == 0 &&
+                         element.ChildCount() == 0;
     out += '>';
     if (!oneLine)
         out += kLineEnd;

@@ -5,8 +5,8 @@
 namespace tesvo {
 namespace {
 
-const std::string kOmega = "\xCE\xA9";             // U+03A9
-const std::string kReplacement = "\xEF\xBF\xBD";   // U+FFFD
+const std::string kOmega = "\xCE\xA9";           // U+03A9
+const std::string kReplacement = "\xEF\xBF\xBD"; // U+FFFD
 
 struct EscapeCase {
     std::string text;
@@ -45,11 +45,11 @@ TEST(Unescape, TurnsReferencesBackIntoCharacters) {
         {"&#65;", "A"},
         {"&#x3A9;", kOmega},
         {"&#X3a9;", kOmega},
-        {"a&#0;b", "ab"},                      // 0 names nothing
-        {"&#65", "A"},                         // a reference may end with the text
-        {"&#65A", "A"},                        // the terminator is skipped whatever it is
-        {"&#4294968233;", kOmega},             // 2^32 + 0x3A9: taken modulo 65536
-        {"&#18446744073709552553;", kOmega},   // 2^64 + 0x3A9
+        {"a&#0;b", "ab"},                    // 0 names nothing
+        {"&#65", "A"},                       // a reference may end with the text
+        {"&#65A", "A"},                      // the terminator is skipped whatever it is
+        {"&#4294968233;", kOmega},           // 2^32 + 0x3A9: taken modulo 65536
+        {"&#18446744073709552553;", kOmega}, // 2^64 + 0x3A9
         {"&#x100003A9;", kOmega},
         {"&#1000000000000000000000000000000;", ""}, // 10^30 is 0 modulo 65536
     };
@@ -58,8 +58,8 @@ TEST(Unescape, TurnsReferencesBackIntoCharacters) {
 }
 
 TEST(Unescape, CopiesAnAmpersandThatStartsNoKnownReference) {
-    const char* cases[] = {"&",     "a & b", "&nbsp;", "&LT;",  "&amp",   "&#",   "&#;",
-                           "&#B",   "A&#B",  "&#x;",   "&#xG;", "&&&&&",  "&#x",  "&apos"};
+    const char* cases[] = {"&",   "a & b", "&nbsp;", "&LT;",  "&amp",  "&#",  "&#;",
+                           "&#B", "A&#B",  "&#x;",   "&#xG;", "&&&&&", "&#x", "&apos"};
     for (const char* text : cases)
         EXPECT_EQ(Unescape(text), text) << text;
 }
@@ -73,15 +73,17 @@ TEST(Unescape, ReferenceToASurrogateGivesTheReplacementCharacter) {
 }
 
 TEST(Unescape, VeryLongNumbersAndAmpersandRunsEnd) {
-    EXPECT_EQ(Unescape("&#" + std::string(100000, '9') + ";x"), "\xEF\xBF\xBF" "x"); // 0xFFFF
+    EXPECT_EQ(Unescape("&#" + std::string(100000, '9') + ";x"), "\xEF\xBF\xBF"
+                                                                "x"); // 0xFFFF
     const std::string ampersands(100000, '&');
     EXPECT_EQ(Unescape(ampersands), ampersands);
 }
 
 TEST(EscapeAndUnescape, TextReadsBackExactlyAsGiven) {
     // Every text without a complete numeric reference survives the round trip.
-    const char* texts[] = {"A&#B", "&#", "&#x", "&#65", "&amp;", "&lt;&gt;", "a&#12a;b",
-                           "<\"'&'\">", "&&#&#x&#;", "Σχολείο & Γυμνάσιο", "&#xZZ;", ""};
+    const char* texts[] = {"A&#B",     "&#",       "&#x",       "&#65",      "&amp;",
+                           "&lt;&gt;", "a&#12a;b", "<\"'&'\">", "&&#&#x&#;", "Σχολείο & Γυμνάσιο",
+                           "&#xZZ;",   ""};
     for (const char* text : texts)
         EXPECT_EQ(Unescape(Escape(text)), text) << text;
 }

@@ -79,9 +79,8 @@ TEST(XmlReader, CommentKeepsItsTextAndThePositionOfTheNextChild) {
 }
 
 TEST(XmlReader, CDataAndProcessingInstructions) {
-    XmlDocument document(
-        "<?xml?><!--before--><?pi one?><r><a/><![CDATA[<x> & ]]></r><!--after-->",
-        XmlDocument::FromText);
+    XmlDocument document("<?xml?><!--before--><?pi one?><r><a/><![CDATA[<x> & ]]></r><!--after-->",
+                         XmlDocument::FromText);
     XmlElement* root = document.GetRoot();
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->CDataCount(), 1u);
@@ -92,7 +91,8 @@ TEST(XmlReader, CDataAndProcessingInstructions) {
     ASSERT_EQ(prolog.CommentCount(), 3u);
     EXPECT_EQ(prolog.Comment(0)->Text(), "before");
     EXPECT_EQ(prolog.Comment(0)->Position(), 0u);
-    // A processing instruction is kept as a comment, without its first four and last two characters.
+    // A processing instruction is kept as a comment, without its first four and last two
+    // characters.
     EXPECT_EQ(prolog.Comment(1)->Text(), " on");
     EXPECT_EQ(prolog.Comment(2)->Text(), "after");
     EXPECT_EQ(prolog.Comment(2)->Position(), 1u);
@@ -248,11 +248,11 @@ TEST(FindElementEnd, FindsTheEndTagThatClosesTheElement) {
         {"<a><b/></a>tail", 0, 11},
         {"<a><a></a></a>", 0, 14},
         {"<a><a></a></a>", 3, 10},
-        {"<a t=\"/>\"></a>", 0, 14},          // "/" and ">" inside quotes do not count
-        {"<a><!-- </a> --></a>", 0, 20},      // nor does an end tag inside a comment
-        {"<a><![CDATA[</a>]]></a>", 0, 23},  // or inside CDATA
-        {"<a><?pi?></a>-->x</a>", 0, 21},     // a processing instruction ends at "-->"
-        {"<a></b>", 0, 7},                     // end tag names are not compared
+        {"<a t=\"/>\"></a>", 0, 14},        // "/" and ">" inside quotes do not count
+        {"<a><!-- </a> --></a>", 0, 20},    // nor does an end tag inside a comment
+        {"<a><![CDATA[</a>]]></a>", 0, 23}, // or inside CDATA
+        {"<a><?pi?></a>-->x</a>", 0, 21},   // a processing instruction ends at "-->"
+        {"<a></b>", 0, 7},                  // end tag names are not compared
         {"<a/>", 0, 4},
         {"<a><b></a>", 0, none},
         {"<a></a", 0, none},

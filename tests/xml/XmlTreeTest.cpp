@@ -266,8 +266,8 @@ TEST(XmlElement, SortChildrenSurvivesComparisonsThatAreNoOrder) {
         XmlElement root;
         std::vector<XmlElement*> before;
         for (size_t i = 0; i < count; ++i) {
-            XmlElement* child = root.AddChildFromText(i % 3 == 0 ? std::string("<y/>")
-                                                                 : "<y n=\"" + std::to_string(i % 50) + "\"/>");
+            XmlElement* child = root.AddChildFromText(
+                i % 3 == 0 ? std::string("<y/>") : "<y n=\"" + std::to_string(i % 50) + "\"/>");
             before.push_back(child);
         }
         root.SortChildren(compare);
@@ -278,8 +278,9 @@ TEST(XmlElement, SortChildrenSurvivesComparisonsThatAreNoOrder) {
     };
     sortWith(ByYear, 2000);
     std::mt19937 random(11);
-    sortWith([&](const XmlElement*, const XmlElement*) { return static_cast<int>(random() % 3) - 1; },
-             2000);
+    sortWith(
+        [&](const XmlElement*, const XmlElement*) { return static_cast<int>(random() % 3) - 1; },
+        2000);
     sortWith([](const XmlElement*, const XmlElement*) { return -1; }, 500);
     sortWith([](const XmlElement*, const XmlElement*) { return 1; }, 500);
     sortWith([](const XmlElement*, const XmlElement*) { return 0; }, 500);

@@ -101,7 +101,8 @@ TEST(XmlWriter, MixedContentGoesBeforeTheChildAtItsPosition) {
 }
 
 TEST(XmlWriter, CommentBetweenChildrenIsWrittenBackBetweenThem) {
-    const std::string text = kDeclaration + "\r\n<root>\r\n\t<u/>\r\n\t<!-- x -->\r\n\t<u/>\r\n</root>\r\n";
+    const std::string text =
+        kDeclaration + "\r\n<root>\r\n\t<u/>\r\n\t<!-- x -->\r\n\t<u/>\r\n</root>\r\n";
     XmlDocument document(text, XmlDocument::FromText);
     EXPECT_EQ(document.SaveToString(), text);
 }
@@ -126,7 +127,8 @@ TEST(XmlWriter, ByteOrderMarkAndOldDeclarationAreNotWrittenBack) {
     EXPECT_EQ(withBom.SaveToString(), test::ReadDataFile("xml-small.xml"));
     EXPECT_EQ(withBom.Prolog().Declaration(), kDeclaration);
 
-    XmlDocument greek("<?xml version=\"1.0\" encoding=\"windows-1253\"?><r/>", XmlDocument::FromText);
+    XmlDocument greek("<?xml version=\"1.0\" encoding=\"windows-1253\"?><r/>",
+                      XmlDocument::FromText);
     EXPECT_EQ(greek.SaveToString(), kDeclaration + "\r\n<r/>\r\n");
 }
 
