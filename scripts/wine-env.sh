@@ -32,6 +32,9 @@ prepare_wine() {
     echo "Creating the Wine prefix in $WINEPREFIX (once)..."
     mkdir -p "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1 || true
+    # Without a window manager, managed windows make Wine wait for events that never
+    # come each time a dialog closes.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
     wineserver -w
   fi
   # One wineserver for the whole run: every program start reuses it.

@@ -53,10 +53,13 @@ TEST(Program, UnreadableDataFileIsKeptAndReported) {
         ASSERT_NE(box, nullptr);
         EXPECT_NE(test::MessageBoxText(box).find(L"tesvo-unreadable-1.xml"), std::wstring::npos);
         test::Answer(box, IDOK);
+        ASSERT_TRUE(test::WaitUntilClosed(box));
         // The empty teachers view asks whether to add a teacher now: no.
         HWND ask = test::WaitForMessageBox(ui);
         ASSERT_NE(ask, nullptr);
+        EXPECT_EQ(test::MessageBoxText(ask).substr(0, 30), L"Δεν υπάρχουν εκπαιδευτικοί!\r\nΘ");
         test::Answer(ask, IDNO);
+        ASSERT_TRUE(test::WaitUntilClosed(ask));
         CloseMainWindow(ui);
     });
     EXPECT_EQ(ReadFileBytes(folder / "tesvo-unreadable-1.xml").value(), broken);

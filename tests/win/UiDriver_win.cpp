@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -16,7 +17,8 @@ struct Search {
 
 BOOL CALLBACK MatchWindow(HWND window, LPARAM lParam) {
     auto* search = reinterpret_cast<Search*>(lParam);
-    if (!IsWindowVisible(window))
+    // Message boxes carry the program's caption too; they are found by WaitForMessageBox.
+    if (!IsWindowVisible(window) || GetDlgItem(window, 0xFFFF) != nullptr)
         return TRUE;
     wchar_t text[512] = {};
     GetWindowTextW(window, text, 512);
@@ -33,16 +35,21 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM lParam) {
     return TRUE;
 }
 
-// Closes whatever the script left open: message boxes take IDOK/IDNO, dialogs IDCANCEL.
-void CloseLeftovers(DWORD uiThread) {
-    for (int round = 0; round < 50; ++round) {
+BOOL CALLBACK CollectAnyWindow(HWND window, LPARAM lParam) {
+    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(window);
+    return TRUE;
+}
+
+// Closes whatever the script left open, until the modal call has returned: message
+// boxes take IDNO or IDOK, dialogs IDCANCEL. Windows still being created (a prompt
+// during a dialog's initialisation) are caught on a later round.
+void CloseLeftovers(DWORD uiThread, const std::atomic<bool>& modalDone) {
+    for (int round = 0; round < 600 && !modalDone; ++round) {
         std::vector<HWND> windows;
-        EnumThreadWindows(uiThread, CollectWindow, reinterpret_cast<LPARAM>(&windows));
-        if (windows.empty())
-            return;
+        EnumThreadWindows(uiThread, CollectAnyWindow, reinterpret_cast<LPARAM>(&windows));
         for (HWND window : windows) {
-            PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
             PostMessageW(window, WM_COMMAND, IDNO, 0);
+            PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
             PostMessageW(window, WM_COMMAND, IDOK, 0);
         }
         Sleep(100);
@@ -181,11 +188,13 @@ void Answer(HWND box, int button) {
 void RunWithDriver(const std::function<void(DWORD uiThread)>& script,
                    const std::function<void()>& modal) {
     const DWORD uiThread = GetCurrentThreadId();
+    std::atomic<bool> modalDone{false};
     std::thread driver([&] {
         script(uiThread);
-        CloseLeftovers(uiThread);
+        CloseLeftovers(uiThread, modalDone);
     });
     modal();
+    modalDone = true;
     driver.join();
 }
 

@@ -97,7 +97,7 @@ HWND FocusedField(DWORD uiThread) {
 
 // A message box of the dialog, its text, answered with OK.
 std::wstring AnswerMessageBox(DWORD uiThread) {
-    HWND box = test::WaitForWindow(uiThread, L"Tesvo");
+    HWND box = test::WaitForMessageBox(uiThread);
     if (!box)
         return L"<no message box>";
     const std::wstring text = test::MessageBoxText(box);
@@ -241,7 +241,7 @@ TEST_F(UnitEditorDialogTest, RefusesEmptyFieldsAndNumbersOutOfRange) {
         test::Click(dialog, IDOK);
         EXPECT_TRUE(
             WaitFor([&] { return FocusedField(ui) == GetDlgItem(dialog, IDC_UNIT_SCHOOL); }));
-        EXPECT_EQ(test::WaitForWindow(ui, L"Tesvo", 200), nullptr);
+        EXPECT_EQ(test::WaitForMessageBox(ui, 200), nullptr);
 
         test::SetControlText(dialog, IDC_UNIT_SCHOOL, L"Σ");
         test::SetControlText(dialog, IDC_UNIT_MONTHS, L"13");
