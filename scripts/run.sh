@@ -27,13 +27,13 @@ prepare_wine
 
 cd "$WORK"
 if [ "$interactive" -eq 1 ]; then
-  wine "$BUILD/tesvo.exe"
+  wine "$BUILD/src/app/tesvo.exe"
   exit 0
 fi
 
-wine "$BUILD/tesvo.exe" &
+wine "$BUILD/src/app/tesvo.exe" &
 program=$!
-tool() { wine "$BUILD/tesvo-wintool.exe" "$@"; }
+tool() { wine "$BUILD/tools/tesvo-wintool.exe" "$@"; }
 if ! tool wait Tesvo 60000 >/dev/null; then
   echo "The main window did not appear." >&2
   kill "$program" 2>/dev/null || true
