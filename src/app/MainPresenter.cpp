@@ -83,34 +83,9 @@ const char* CopiedBalloon(ElementClipboard::Kind kind) {
     }
 }
 
-// Escapes every character the start tag could misread, "&" included even where it
+// Every character the start tag could misread is escaped, "&" included even where it
 // begins a character reference, so that a typed name reads back exactly as typed.
-std::string EscapeTypedText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
+std::string EscapeTypedText(std::string_view text) { return EscapeMarkup(text, true); }
 
 // A new teacher ("u") or period ("y") named `name`, built from its start tag.
 std::unique_ptr<XmlElement> NamedElement(XmlElement* parent, const char* elementName,

@@ -123,6 +123,36 @@ int32_t ParseInt32(std::string_view text) {
     return static_cast<int32_t>(negative ? -value : value);
 }
 
+std::string EscapeMarkup(std::string_view text, bool apostrophe) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            if (apostrophe) {
+                out += "&apos;";
+                break;
+            }
+            [[fallthrough]];
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string FormatUnsigned(uint32_t value) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%lu", static_cast<unsigned long>(value));

@@ -19,6 +19,10 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 // saturating at the signed 32-bit limits; no digits give 0.
 int32_t ParseInt32(std::string_view text);
 
+// Replaces "&", "<", ">" and '"' (and "'" when asked) by their named references, every
+// "&" included, so the text shows or reads back exactly as given.
+std::string EscapeMarkup(std::string_view text, bool apostrophe);
+
 // "%u" of the value's 32-bit pattern (so -1 writes 4294967295, as the C formatter would).
 std::string FormatUnsigned(uint32_t value);
 // "%3.2f": two decimals, rounded from the exact binary value, at least three characters.

@@ -78,29 +78,7 @@ std::string_view ReportTemplateName(bool ribbonHostExists) {
     return ribbonHostExists ? kRibbonReportTemplate : kClassicReportTemplate;
 }
 
-std::string EscapeHtml(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
+std::string EscapeHtml(std::string_view text) { return EscapeMarkup(text, false); }
 
 bool IsUsableReportTemplate(std::string_view templateText) {
     size_t slots = 0;
