@@ -168,6 +168,17 @@ void MainWindow::ShowSelector(Selector selector, const SelectorState& state) {
     InvalidateRect(combo, nullptr, TRUE);
 }
 
+// Wide enough for the cells and for the header's title. The title is measured here
+// too, since not every list view implementation measures it for inner columns.
+void FitContentsAndHeader(HWND list, int column, const std::string& title) {
+    ListView_SetColumnWidth(list, column, LVSCW_AUTOSIZE_USEHEADER);
+    const int contents = ListView_GetColumnWidth(list, column);
+    const std::wstring text = Widen(title);
+    const int header = ListView_GetStringWidth(list, text.c_str()) + 16;
+    if (header > contents)
+        ListView_SetColumnWidth(list, column, header);
+}
+
 void MainWindow::ShowList(const ViewModel& model) {
     HWND list = List();
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
@@ -202,7 +213,7 @@ void MainWindow::ShowList(const ViewModel& model) {
             ListView_SetColumnWidth(list, static_cast<int>(c), LVSCW_AUTOSIZE);
             break;
         case ViewColumn::Fit::ContentsAndHeader:
-            ListView_SetColumnWidth(list, static_cast<int>(c), LVSCW_AUTOSIZE_USEHEADER);
+            FitContentsAndHeader(list, static_cast<int>(c), model.columns[c].title);
             break;
         case ViewColumn::Fit::Fixed:
             break;
