@@ -3,11 +3,19 @@
 # holds the sample data file on the first run. With a display it runs as usual;
 # without one it starts on a virtual display, saves a screenshot of the main window,
 # and closes the window normally, so the data file is written as at any exit.
+# Usage: bash scripts/run.sh [FOLDER]   (another working folder, used as it is: an
+# empty folder starts with no teachers)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_ROOT="$ROOT/build"
 BUILD="$BUILD_ROOT/windows"
 WORK="$ROOT/run"
+SEED=1
+if [ "$#" -gt 0 ]; then
+  mkdir -p "$1"
+  WORK="$(cd "$1" && pwd)"
+  SEED=0
+fi
 
 bash "$ROOT/scripts/setup.sh"
 source "$ROOT/scripts/wine-env.sh"
@@ -15,7 +23,9 @@ mkdir -p "$BUILD_ROOT" "$WORK"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake" >/dev/null
 cmake --build "$BUILD" --target tesvo tesvo-wintool -j "$(nproc 2>/dev/null || echo 2)"
-[ -f "$WORK/tesvo.xml" ] || cp "$ROOT/resources/sample/tesvo.xml" "$WORK/tesvo.xml"
+if [ "$SEED" -eq 1 ] && [ ! -f "$WORK/tesvo.xml" ]; then
+  cp "$ROOT/resources/sample/tesvo.xml" "$WORK/tesvo.xml"
+fi
 
 interactive=1
 if [ -z "${DISPLAY:-}" ]; then
