@@ -1,5 +1,7 @@
 // A small helper for the run script: waits for a top-level window by its caption,
-// prints its screen rectangle, or closes it the way its close box does.
+// prints its screen rectangle, or closes it the way its close box does. Message boxes
+// with the same caption that come up meanwhile (such as the offer to add a first
+// teacher) are answered No, so an unattended run never stops at a question.
 //   tesvo-wintool wait CAPTION [TIMEOUT_MS]
 //   tesvo-wintool rect CAPTION        -> "x y width height"
 //   tesvo-wintool close CAPTION [TIMEOUT_MS]
@@ -11,11 +13,20 @@
 
 namespace {
 
+bool IsMessageBox(HWND window) { return GetDlgItem(window, 0xFFFF) != nullptr; }
+
 HWND FindVisible(const wchar_t* caption) {
     HWND window = nullptr;
-    while ((window = FindWindowExW(nullptr, window, nullptr, caption)) != nullptr)
-        if (IsWindowVisible(window))
-            return window;
+    while ((window = FindWindowExW(nullptr, window, nullptr, caption)) != nullptr) {
+        if (!IsWindowVisible(window))
+            continue;
+        if (IsMessageBox(window)) {
+            PostMessageW(window, WM_COMMAND, IDNO, 0);
+            PostMessageW(window, WM_COMMAND, IDOK, 0);
+            continue;
+        }
+        return window;
+    }
     return nullptr;
 }
 
@@ -54,6 +65,7 @@ int wmain(int argc, wchar_t** argv) {
         for (int waited = 0; waited <= timeoutMs; waited += 100) {
             if (!IsWindow(window))
                 return 0;
+            FindVisible(caption); // answers a message box the exit may bring up
             Sleep(100);
         }
         return 1;
