@@ -39,6 +39,9 @@ prepare_wine() {
   fi
   # One wineserver for the whole run: every program start reuses it.
   wineserver -p >/dev/null 2>&1 || true
+  # Start Wine's own services now, away from any pipe: started by the first test
+  # program they would keep CTest's output pipe open and CTest would wait forever.
+  wineboot </dev/null >/dev/null 2>&1 || true
 }
 
 stop_wine() {
