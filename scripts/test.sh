@@ -42,8 +42,8 @@ prepare_wine
 build_and_test windows -j 1 -- -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake"
 
+# The output ends with CTest's summary of the last build; a failure anywhere is named.
 if [ "${#failed[@]}" -gt 0 ]; then
   echo "FAILED: ${failed[*]}"
   exit 1
 fi
-echo "All builds passed their tests (native, sanitizers, Windows under Wine)."
