@@ -13,7 +13,9 @@
 
 namespace {
 
-bool IsMessageBox(HWND window) { return GetDlgItem(window, 0xFFFF) != nullptr; }
+bool IsMessageBox(HWND window) {
+    return GetDlgItem(window, 0xFFFF) != nullptr;
+}
 
 HWND FindVisible(const wchar_t* caption) {
     HWND window = nullptr;

@@ -4,14 +4,18 @@
 
 namespace tesvo {
 
-HINSTANCE ProgramInstance() { return GetModuleHandleW(nullptr); }
+HINSTANCE ProgramInstance() {
+    return GetModuleHandleW(nullptr);
+}
 
 INT_PTR Dialog::RunModal(HWND owner, const wchar_t* templateName) {
     return DialogBoxParamW(ProgramInstance(), templateName, owner, &Dialog::Procedure,
                            reinterpret_cast<LPARAM>(this));
 }
 
-void Dialog::End(INT_PTR result) { EndDialog(window_, result); }
+void Dialog::End(INT_PTR result) {
+    EndDialog(window_, result);
+}
 
 std::string Dialog::ItemText(int id, int limit) const {
     return Narrow(limit > 0 ? WindowTextLimited(Item(id), limit) : WindowText(Item(id)));

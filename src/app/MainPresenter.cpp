@@ -85,7 +85,9 @@ const char* CopiedBalloon(ElementClipboard::Kind kind) {
 
 // Every character the start tag could misread is escaped, "&" included even where it
 // begins a character reference, so that a typed name reads back exactly as typed.
-std::string EscapeTypedText(std::string_view text) { return EscapeMarkup(text, true); }
+std::string EscapeTypedText(std::string_view text) {
+    return EscapeMarkup(text, true);
+}
 
 // A new teacher ("u") or period ("y") named `name`, built from its start tag.
 std::unique_ptr<XmlElement> NamedElement(XmlElement* parent, const char* elementName,

@@ -36,7 +36,7 @@ private:
     // Dialog
     bool OnInit() override;
     bool OnCommand(int id, int code, HWND control) override;
-    void OnOk() override {} // Enter does nothing here
+    void OnOk() override {}              // Enter does nothing here
     void OnCancel() override { End(1); } // Escape, the close box, Alt+F4: exit with saving
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
@@ -223,7 +223,9 @@ void MainWindow::ShowList(const ViewModel& model) {
     InvalidateRect(list, nullptr, TRUE);
 }
 
-void MainWindow::SetReportButtonText(const std::string& text) { SetItemText(CMD_REPORT_SELECTED, text); }
+void MainWindow::SetReportButtonText(const std::string& text) {
+    SetItemText(CMD_REPORT_SELECTED, text);
+}
 
 int MainWindow::SelectedRow() const {
     return static_cast<int>(ListView_GetNextItem(List(), -1, LVNI_SELECTED));
@@ -236,7 +238,8 @@ void MainWindow::RebuildMenu(const std::vector<std::string>& teacherNames) {
     HMENU reports = GetSubMenu(menu, 4);
     const size_t count = std::min<size_t>(teacherNames.size(), kMaxTeacherReportEntries);
     for (size_t i = 0; i < count; ++i)
-        AppendMenuW(reports, MF_STRING, CMD_REPORT_FIRST_TEACHER + i, Widen(teacherNames[i]).c_str());
+        AppendMenuW(reports, MF_STRING, CMD_REPORT_FIRST_TEACHER + i,
+                    Widen(teacherNames[i]).c_str());
     // Commands whose windows arrive in later versions.
     for (UINT later : {CMD_STATISTICS, CMD_UPDATE_CHECK, CMD_MAPS})
         EnableMenuItem(menu, later, MF_BYCOMMAND | MF_GRAYED);

@@ -17,7 +17,8 @@
 namespace tesvo {
 namespace {
 
-void ShowMessage(HWND owner, const std::string& text, UINT flags, const wchar_t* caption = L"Tesvo") {
+void ShowMessage(HWND owner, const std::string& text, UINT flags,
+                 const wchar_t* caption = L"Tesvo") {
     MessageBoxW(owner, Widen(text).c_str(), caption, flags);
 }
 
@@ -90,7 +91,8 @@ int RunProgram(const std::wstring& arguments) {
         try {
             result = RunMainProgram();
         } catch (...) {
-            ShowMessage(nullptr, "Απρόσμενο σφάλμα: το πρόγραμμα θα κλείσει.", MB_OK | MB_ICONERROR);
+            ShowMessage(nullptr, "Απρόσμενο σφάλμα: το πρόγραμμα θα κλείσει.",
+                        MB_OK | MB_ICONERROR);
             result = 1;
         }
     }

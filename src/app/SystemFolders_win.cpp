@@ -31,9 +31,13 @@ std::filesystem::path WorkingFolder() {
     return std::filesystem::path(std::wstring(buffer.data(), got));
 }
 
-std::filesystem::path DocumentsFolder() { return ShellFolder(CSIDL_PERSONAL); }
+std::filesystem::path DocumentsFolder() {
+    return ShellFolder(CSIDL_PERSONAL);
+}
 
-std::filesystem::path ProfileFolder() { return ShellFolder(CSIDL_PROFILE); }
+std::filesystem::path ProfileFolder() {
+    return ShellFolder(CSIDL_PROFILE);
+}
 
 std::filesystem::path TemporaryFolder() {
     wchar_t buffer[MAX_PATH + 1] = {};
@@ -44,7 +48,8 @@ std::filesystem::path TemporaryFolder() {
 std::filesystem::path ProgramFile() {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
-        const DWORD got = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        const DWORD got =
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (got < buffer.size())
             return std::filesystem::path(std::wstring(buffer.data(), got));
         buffer.resize(buffer.size() * 2);

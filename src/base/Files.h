@@ -24,7 +24,8 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view b
 bool WriteFileBytes(const std::filesystem::path& target, std::string_view bytes);
 
 namespace detail {
-// Platform part of WriteFileAtomically: write and flush `bytes` to `temp`, then move it over `target`.
+// Platform part of WriteFileAtomically: write and flush `bytes` to `temp`, then move it over
+// `target`.
 bool WriteFlushAndReplace(const std::filesystem::path& temp, const std::filesystem::path& target,
                           std::string_view bytes);
 } // namespace detail

@@ -111,7 +111,8 @@ int32_t ParseInt32(std::string_view text) {
         negative = text[i] == '-';
         ++i;
     }
-    // Accumulate in 64 bits and stop growing once past the limit, so any number of digits saturates.
+    // Accumulate in 64 bits and stop growing once past the limit, so any number of digits
+    // saturates.
     const int64_t limit = negative ? -static_cast<int64_t>(std::numeric_limits<int32_t>::min())
                                    : std::numeric_limits<int32_t>::max();
     int64_t value = 0;

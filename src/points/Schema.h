@@ -11,7 +11,7 @@
 namespace tesvo {
 
 // Attribute names.
-inline constexpr std::string_view kName = "n";        // teacher name, period year
+inline constexpr std::string_view kName = "n"; // teacher name, period year
 inline constexpr std::string_view kMarried = "married";
 inline constexpr std::string_view kKids = "kids";
 inline constexpr std::string_view kSpouse = "syn";

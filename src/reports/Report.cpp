@@ -78,7 +78,9 @@ std::string_view ReportTemplateName(bool ribbonHostExists) {
     return ribbonHostExists ? kRibbonReportTemplate : kClassicReportTemplate;
 }
 
-std::string EscapeHtml(std::string_view text) { return EscapeMarkup(text, false); }
+std::string EscapeHtml(std::string_view text) {
+    return EscapeMarkup(text, false);
+}
 
 bool IsUsableReportTemplate(std::string_view templateText) {
     size_t slots = 0;

@@ -10,11 +10,20 @@ TEST(ParseInt32, ReadsLikeTheDataFileReader) {
         const char* text;
         int32_t value;
     } cases[] = {
-        {"", 0},           {"abc", 0},          {"  42", 42},          {"\t-7x", -7},
-        {"+5", 5},         {"2005-2006", 2005}, {"07", 7},             {"- 3", 0},
-        {"2147483647", 2147483647},             {"2147483648", 2147483647},
-        {"4294967295", 2147483647},             {"-2147483648", INT32_MIN},
-        {"-99999999999999999999", INT32_MIN},   {"99999999999999999999999", INT32_MAX},
+        {"", 0},
+        {"abc", 0},
+        {"  42", 42},
+        {"\t-7x", -7},
+        {"+5", 5},
+        {"2005-2006", 2005},
+        {"07", 7},
+        {"- 3", 0},
+        {"2147483647", 2147483647},
+        {"2147483648", 2147483647},
+        {"4294967295", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"-99999999999999999999", INT32_MIN},
+        {"99999999999999999999999", INT32_MAX},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseInt32(c.text), c.value) << '"' << c.text << '"';
@@ -42,7 +51,9 @@ TEST(Utf, GreekRoundTripsAndBadInputIsReplaced) {
     const std::string greek = "ΑΙΤΩΛΙΚΟ €";
     EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(greek)), greek);
     EXPECT_EQ(Utf8ToUtf16("\xCE\xA9"), u"\u03A9");
-    EXPECT_EQ(Utf8ToUtf16("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(Utf8ToUtf16("a\xFF"
+                          "b"),
+              u"a\uFFFDb");
     EXPECT_EQ(Utf8ToUtf16("\xE2\x82"), u"\uFFFD\uFFFD"); // truncated sequence
     EXPECT_EQ(Utf16ToUtf8(u"\xD800x"), "\xEF\xBF\xBDx"); // lone surrogate
     EXPECT_EQ(Utf16ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");

@@ -37,7 +37,9 @@ void AnswerMessageBox(DWORD ui, const std::wstring& start, int button) {
     ASSERT_TRUE(WaitUntilClosed(box));
 }
 
-bool RowsAre(HWND main, int rows) { return ListRowCount(main, kList) == rows; }
+bool RowsAre(HWND main, int rows) {
+    return ListRowCount(main, kList) == rows;
+}
 
 TEST(MainWindow, AddOpenCopyPasteDeleteSaveAndExitWithoutSaving) {
     ScratchFolder folder;
@@ -76,7 +78,8 @@ TEST(MainWindow, AddOpenCopyPasteDeleteSaveAndExitWithoutSaving) {
             PostCommand(main, CMD_COPY_PERIOD);
             PostCommand(main, CMD_PASTE_PERIOD);
             // Pasting ends in the teachers view.
-            ASSERT_TRUE(WaitUntil([&] { return ComboEntry(main, kTeachers, 0) == L"Επιλογή εκπαιδευτικού..."; }));
+            ASSERT_TRUE(WaitUntil(
+                [&] { return ComboEntry(main, kTeachers, 0) == L"Επιλογή εκπαιδευτικού..."; }));
             ChooseComboEntry(main, kTeachers, 1);
             ASSERT_TRUE(WaitUntil([&] { return RowsAre(main, 6); }));
             EXPECT_EQ(ListCell(main, kList, 1, 0), L"2010-2011");

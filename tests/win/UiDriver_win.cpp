@@ -128,7 +128,8 @@ bool IsChecked(HWND dialog, int id) {
 void ChooseComboEntry(HWND dialog, int id, int index) {
     HWND combo = GetDlgItem(dialog, id);
     SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(combo));
 }
 
 std::wstring ComboEntry(HWND dialog, int id, int index) {
@@ -137,7 +138,8 @@ std::wstring ComboEntry(HWND dialog, int id, int index) {
     if (length == CB_ERR)
         return L"<none>";
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<size_t>(length));
     return text;
 }
