@@ -17,6 +17,7 @@
 // returns nullptr and the caller decides what to do. Verify() is false for such a
 // document, so it is never saved over a good file. Elements nested deeper than
 // kXmlMaxDepth levels are not read, so hostile input cannot exhaust the stack.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -25,11 +26,60 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tesvo {
 
 class XmlElement;
+
+namespace detail {
+
+// A pair of texts (an attribute's name and value, or an element's name with an empty
+// second part) in one immutable block from the node pool, shared by every holder of
+// the same pair: a data file repeats a few names and short values hundreds of
+// thousands of times, and each copy would otherwise cost its own strings.
+struct StoredPairBlock {
+    std::atomic<uint32_t> holders;
+    uint32_t firstSize;
+    uint32_t secondSize;
+    const char* Chars() const { return reinterpret_cast<const char*>(this + 1); }
+};
+
+class StoredPair {
+public:
+    StoredPair() = default;
+    StoredPair(std::string_view first, std::string_view second);
+    StoredPair(const StoredPair& other) noexcept;
+    StoredPair(StoredPair&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+    StoredPair& operator=(const StoredPair& other) noexcept;
+    StoredPair& operator=(StoredPair&& other) noexcept;
+    ~StoredPair();
+    // A holder of `block` whose count the caller has already raised.
+    static StoredPair Adopt(StoredPairBlock* block) noexcept {
+        StoredPair pair;
+        pair.block_ = block;
+        return pair;
+    }
+    StoredPairBlock* Block() const { return block_; }
+
+    std::string_view First() const {
+        return block_ ? std::string_view(block_->Chars(), block_->firstSize) : std::string_view();
+    }
+    std::string_view Second() const {
+        return block_ ? std::string_view(block_->Chars() + block_->firstSize, block_->secondSize)
+                      : std::string_view();
+    }
+    bool Holds(std::string_view first, std::string_view second) const {
+        return First() == first && Second() == second;
+    }
+
+private:
+    void Release() noexcept;
+    StoredPairBlock* block_ = nullptr; // nullptr: both texts empty
+};
+
+} // namespace detail
 
 // Deepest element nesting the reader accepts (the root is depth 0).
 inline constexpr unsigned kXmlMaxDepth = 256;
@@ -98,8 +148,8 @@ public:
 
     std::string GetName(bool raw = false) const;
     std::string GetValue(bool raw = false) const;
-    const std::string& StoredName() const { return name_; }
-    const std::string& StoredValue() const { return value_; }
+    std::string_view StoredName() const { return text_.First(); }
+    std::string_view StoredValue() const { return text_.Second(); }
     void SetName(std::string_view name, bool raw = false); // trailing blanks (0x20) removed
     void SetValue(std::string_view text, bool raw = false);
     // The unescaped value read as a saturating signed decimal integer (0 without digits).
@@ -113,8 +163,8 @@ public:
 
 private:
     friend class XmlElement;
-    std::string name_;
-    std::string value_;
+    explicit XmlAttribute(detail::StoredPair text) : text_(std::move(text)) {}
+    detail::StoredPair text_; // stored name and stored value
     XmlElement* owner_ = nullptr;
 };
 
@@ -178,7 +228,7 @@ public:
     XmlElement& operator=(const XmlElement&) = delete;
 
     std::string GetName(bool raw = false) const;
-    const std::string& StoredName() const { return name_; }
+    std::string_view StoredName() const { return name_.First(); }
     XmlElement* Parent() const { return parent_; }
 
     // Children, in document order.
@@ -255,7 +305,7 @@ private:
     bool VerifyOwnParts() const;
 
     XmlElement* parent_ = nullptr;
-    std::string name_;
+    detail::StoredPair name_; // the stored name and an empty second part
     std::vector<std::unique_ptr<XmlElement>> children_;
     std::vector<std::unique_ptr<XmlAttribute>> attributes_;
     std::unique_ptr<MixedContent> mixed_;

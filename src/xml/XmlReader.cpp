@@ -35,6 +35,21 @@ size_t FindNear(std::string_view text, size_t from, char wanted) {
     return npos;
 }
 
+// The closing quote of an attribute value: values run from one to dozens of bytes
+// (names of schools), where memchr wins.
+size_t FindClosingQuote(std::string_view text, size_t from) {
+    // Numbers of one or two digits are the most common values of all.
+    const size_t nearEnd = std::min(text.size(), from + 3);
+    for (; from < nearEnd; ++from) {
+        if (text[from] == '"')
+            return from;
+    }
+    if (from >= text.size())
+        return npos;
+    const void* quote = std::memchr(text.data() + from, '"', text.size() - from);
+    return quote ? static_cast<size_t>(static_cast<const char*>(quote) - text.data()) : npos;
+}
+
 // Where an element ends: the "<" of its end tag and the position just past that tag.
 // An element whose own tag turned out to be complete in itself has no end tag; its
 // endTagStart is then its own "<".
@@ -101,7 +116,7 @@ ElementEnd WalkToElementEnd(std::string_view text, size_t start, std::vector<End
                 const char c = text[i];
                 if (c == '"') {
                     // Inside quotes "/" and ">" do not count: go straight to the closing quote.
-                    i = FindNear(text, i + 1, '"');
+                    i = FindClosingQuote(text, i + 1);
                     if (i == npos)
                         return {};
                 } else if (c == '/') {
@@ -317,6 +332,122 @@ std::string Utf16LittleEndianToUtf8(std::string_view bytes) {
     return Utf16ToUtf8(units);
 }
 
+// Pairs met while one text is read, so that repeated names and values share one block.
+// Direct-mapped and of a fixed size: a pair that falls on a taken slot replaces the
+// pair there, so the cache never grows with the text, whatever the text holds.
+//
+// Each slot raises its block's holder count a batch at a time and hands out holders
+// from that reserve, so that a hit costs no atomic operation; the count never falls
+// below the real number of holders, and the unused reserve is given back when the slot
+// lets the block go.
+class StoredPairCache {
+public:
+    StoredPairCache() = default;
+    StoredPairCache(const StoredPairCache&) = delete;
+    StoredPairCache& operator=(const StoredPairCache&) = delete;
+    ~StoredPairCache() {
+        for (Entry& entry : slots_)
+            GiveBackReserve(entry);
+    }
+
+    detail::StoredPair Get(std::string_view first, std::string_view second) {
+        Entry& entry = slots_[Slot(first, second)];
+        if (!entry.pair.Holds(first, second)) {
+            GiveBackReserve(entry);
+            entry.pair = detail::StoredPair(first, second);
+        }
+        detail::StoredPairBlock* block = entry.pair.Block();
+        if (!block)
+            return {};
+        if (entry.reserve == 0) {
+            block->holders.fetch_add(kBatch, std::memory_order_relaxed);
+            entry.reserve = kBatch;
+        }
+        --entry.reserve;
+        return detail::StoredPair::Adopt(block);
+    }
+
+private:
+    static constexpr uint32_t kBatch = 1024;
+    struct Entry {
+        detail::StoredPair pair;
+        uint32_t reserve = 0;
+    };
+
+    static void GiveBackReserve(Entry& entry) {
+        // The slot's own holder keeps the count above zero here.
+        if (entry.reserve != 0)
+            entry.pair.Block()->holders.fetch_sub(entry.reserve, std::memory_order_relaxed);
+        entry.reserve = 0;
+    }
+
+    static constexpr unsigned kSlotBits = 12;
+
+    template <class Word> static uint64_t Load(const char* at) {
+        Word word;
+        std::memcpy(&word, at, sizeof word);
+        return word;
+    }
+    // Most texts are a few bytes long: they are read in at most two (overlapping) loads.
+    static uint64_t Mix(std::string_view text, uint64_t hash) {
+        constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+        const char* at = text.data();
+        const size_t size = text.size();
+        uint64_t last = 0;
+        if (size >= 8) {
+            for (size_t i = 0; i + 8 < size; i += 8) {
+                hash = (hash ^ Load<uint64_t>(at + i)) * kMultiplier;
+                hash ^= hash >> 29;
+            }
+            last = Load<uint64_t>(at + size - 8);
+        } else if (size >= 4) {
+            last = Load<uint32_t>(at) | (Load<uint32_t>(at + size - 4) << 32);
+        } else if (size > 0) {
+            last = (static_cast<uint64_t>(static_cast<unsigned char>(at[0])) << 16) |
+                   (static_cast<uint64_t>(static_cast<unsigned char>(at[size / 2])) << 8) |
+                   static_cast<unsigned char>(at[size - 1]);
+        }
+        hash = (hash ^ last ^ (static_cast<uint64_t>(size) << 56)) * kMultiplier;
+        return hash ^ (hash >> 29);
+    }
+    static size_t Slot(std::string_view first, std::string_view second) {
+        const uint64_t hash = Mix(second, Mix(first, 0));
+        return static_cast<size_t>(hash >> (64 - kSlotBits));
+    }
+
+    std::vector<Entry> slots_ = std::vector<Entry>(size_t{1} << kSlotBits);
+};
+
+// The cache of the text this thread is reading, if any: start tags are read by the
+// element's own constructor, which learns of the cache this way.
+thread_local StoredPairCache* readingCache = nullptr;
+
+class ReadingCacheScope {
+public:
+    explicit ReadingCacheScope(StoredPairCache& cache) : previous_(readingCache) {
+        readingCache = &cache;
+    }
+    ~ReadingCacheScope() { readingCache = previous_; }
+    ReadingCacheScope(const ReadingCacheScope&) = delete;
+    ReadingCacheScope& operator=(const ReadingCacheScope&) = delete;
+
+private:
+    StoredPairCache* previous_;
+};
+
+detail::StoredPair MakeStoredPair(std::string_view first, std::string_view second) {
+    if (readingCache)
+        return readingCache->Get(first, second);
+    return detail::StoredPair(first, second);
+}
+
+// Attribute names never end in blanks: "n  " and "n" are the same attribute.
+std::string_view WithoutTrailingSpaces(std::string_view name) {
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
+    return name;
+}
+
 bool IsAttributeSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -341,7 +472,7 @@ void XmlElement::ApplyStartTag(std::string_view text) {
     }
     if (plain) {
         const size_t first = (i > 0 && text[0] == '<') ? 1 : 0;
-        name_.assign(text.data() + first, i - first);
+        name_ = MakeStoredPair(text.substr(first, i - first), {});
     } else {
         std::string name;
         name.reserve(i);
@@ -349,12 +480,15 @@ void XmlElement::ApplyStartTag(std::string_view text) {
             if (text[k] != '<')
                 name.push_back(text[k]);
         }
-        name_ = Escape(name);
+        name_ = MakeStoredPair(Escape(name), {});
     }
 
     // Attributes are gathered first so that the list is allocated once at its size.
-    struct Span {
-        std::string_view name, value;
+    struct Span { // left uninitialised: only the gathered entries are read
+        const char* name;
+        size_t nameSize;
+        const char* value;
+        size_t valueSize;
     };
     constexpr size_t kGathered = 16;
     Span gathered[kGathered];
@@ -362,7 +496,9 @@ void XmlElement::ApplyStartTag(std::string_view text) {
     const auto flush = [&] {
         attributes_.reserve(attributes_.size() + count);
         for (size_t k = 0; k < count; ++k)
-            AddAttribute(std::make_unique<XmlAttribute>(gathered[k].name, gathered[k].value, true));
+            AddAttribute(std::unique_ptr<XmlAttribute>(new XmlAttribute(
+                MakeStoredPair(WithoutTrailingSpaces({gathered[k].name, gathered[k].nameSize}),
+                               {gathered[k].value, gathered[k].valueSize}))));
         count = 0;
     };
     while (true) {
@@ -376,12 +512,12 @@ void XmlElement::ApplyStartTag(std::string_view text) {
         const size_t open = FindNear(text, equals + 1, '"');
         if (open == npos)
             break;
-        const size_t close = FindNear(text, open + 1, '"');
+        const size_t close = FindClosingQuote(text, open + 1);
         if (close == npos)
             break;
         if (count == kGathered)
             flush();
-        gathered[count++] = {text.substr(i, equals - i), text.substr(open + 1, close - open - 1)};
+        gathered[count++] = {text.data() + i, equals - i, text.data() + open + 1, close - open - 1};
         i = close + 1;
     }
     flush();
@@ -463,6 +599,8 @@ void XmlDocument::LoadText(std::string text) {
         root_ = std::make_unique<XmlElement>(nullptr, "<root>");
         return;
     }
+    StoredPairCache cache;
+    const ReadingCacheScope reading(cache);
     ContentParser parser(prolog_, status_);
     root_ = parser.Parse(nullptr, text, firstTag, 0);
 }

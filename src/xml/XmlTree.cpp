@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <cstring>
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "base/Text.h"
@@ -13,6 +16,12 @@ std::string StoredForm(std::string_view text, bool raw) {
     return raw ? std::string(text) : Escape(text);
 }
 
+detail::StoredPair StoredPairOf(std::string_view name, std::string_view value, bool raw) {
+    if (raw)
+        return detail::StoredPair(name, value);
+    return detail::StoredPair(Escape(name), Escape(value));
+}
+
 // Attribute names never end in blanks: "n  " and "n" are the same attribute.
 std::string_view WithoutTrailingSpaces(std::string_view name) {
     while (!name.empty() && name.back() == ' ')
@@ -20,8 +29,8 @@ std::string_view WithoutTrailingSpaces(std::string_view name) {
     return name;
 }
 
-std::string Readable(const std::string& stored, bool raw) {
-    return raw ? stored : Unescape(stored);
+std::string Readable(std::string_view stored, bool raw) {
+    return raw ? std::string(stored) : Unescape(stored);
 }
 
 unsigned char AsciiLower(unsigned char c) {
@@ -82,10 +91,70 @@ XmlVersion GetXmlVersion() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Shared name and value blocks
+
+namespace detail {
+
+StoredPair::StoredPair(std::string_view first, std::string_view second) {
+    if (first.empty() && second.empty())
+        return;
+    constexpr size_t kLargest = UINT32_MAX;
+    if (first.size() > kLargest || second.size() > kLargest - first.size())
+        throw std::length_error("XML text too long");
+    void* memory = AllocateNode(sizeof(StoredPairBlock) + first.size() + second.size());
+    block_ = new (memory) StoredPairBlock{
+        {1}, static_cast<uint32_t>(first.size()), static_cast<uint32_t>(second.size())};
+    char* chars = reinterpret_cast<char*>(block_ + 1);
+    if (!first.empty())
+        std::memcpy(chars, first.data(), first.size());
+    if (!second.empty())
+        std::memcpy(chars + first.size(), second.data(), second.size());
+}
+
+StoredPair::StoredPair(const StoredPair& other) noexcept : block_(other.block_) {
+    if (block_)
+        block_->holders.fetch_add(1, std::memory_order_relaxed);
+}
+
+StoredPair& StoredPair::operator=(const StoredPair& other) noexcept {
+    if (other.block_)
+        other.block_->holders.fetch_add(1, std::memory_order_relaxed);
+    Release();
+    block_ = other.block_;
+    return *this;
+}
+
+StoredPair& StoredPair::operator=(StoredPair&& other) noexcept {
+    if (this != &other) {
+        Release();
+        block_ = other.block_;
+        other.block_ = nullptr;
+    }
+    return *this;
+}
+
+StoredPair::~StoredPair() {
+    Release();
+}
+
+void StoredPair::Release() noexcept {
+    if (!block_)
+        return;
+    if (block_->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        const size_t size = sizeof(StoredPairBlock) + block_->firstSize + block_->secondSize;
+        block_->~StoredPairBlock();
+        ReleaseNode(block_, size);
+    }
+    block_ = nullptr;
+}
+
+} // namespace detail
+
+// ---------------------------------------------------------------------------------------------
 // XmlAttribute
 
 XmlAttribute::XmlAttribute(std::string_view name, std::string_view value, bool raw)
-    : name_(StoredForm(WithoutTrailingSpaces(name), raw)), value_(StoredForm(value, raw)) {}
+    : text_(StoredPairOf(WithoutTrailingSpaces(name), value, raw)) {}
 
 void* XmlAttribute::operator new(size_t size) {
     return detail::AllocateNode(size);
@@ -96,25 +165,27 @@ void XmlAttribute::operator delete(void* object, size_t size) noexcept {
 }
 
 std::string XmlAttribute::GetName(bool raw) const {
-    return Readable(name_, raw);
+    return Readable(StoredName(), raw);
 }
 
 std::string XmlAttribute::GetValue(bool raw) const {
-    return Readable(value_, raw);
+    return Readable(StoredValue(), raw);
 }
 
 void XmlAttribute::SetName(std::string_view name, bool raw) {
-    name_ = StoredForm(WithoutTrailingSpaces(name), raw);
+    // The new pair is complete before the old one goes: `name` may point into it.
+    text_ = detail::StoredPair(StoredForm(WithoutTrailingSpaces(name), raw), StoredValue());
 }
 
 void XmlAttribute::SetValue(std::string_view text, bool raw) {
-    value_ = StoredForm(text, raw);
+    text_ = detail::StoredPair(StoredName(), StoredForm(text, raw));
 }
 
 int32_t XmlAttribute::GetInt() const {
-    if (value_.find('&') == std::string::npos)
-        return ParseInt32(value_);
-    return ParseInt32(Unescape(value_));
+    const std::string_view value = StoredValue();
+    if (value.find('&') == std::string_view::npos)
+        return ParseInt32(value);
+    return ParseInt32(Unescape(value));
 }
 
 std::string XmlText::GetText(bool raw) const {
@@ -127,7 +198,7 @@ std::string XmlText::GetText(bool raw) const {
 XmlElement::XmlElement(XmlElement* parent, std::string_view text, bool literalName)
     : parent_(parent) {
     if (literalName)
-        name_ = std::string(text);
+        name_ = detail::StoredPair(text, {});
     else
         ApplyStartTag(text);
 }
@@ -155,7 +226,7 @@ void XmlElement::operator delete(void* object, size_t size) noexcept {
 }
 
 std::string XmlElement::GetName(bool raw) const {
-    return Readable(name_, raw);
+    return Readable(StoredName(), raw);
 }
 
 XmlElement* XmlElement::Child(size_t index) const {
@@ -202,12 +273,12 @@ void XmlElement::SortChildren(const Comparison& compare) {
 std::unique_ptr<XmlElement> XmlElement::Duplicate(XmlElement* newParent) const {
     // An exact copy: the stored forms are copied as they are, so the copy writes the
     // same bytes as the original.
-    auto copy = std::make_unique<XmlElement>(newParent, name_, true);
+    // The name and value blocks are immutable, so the copy shares them.
+    auto copy = std::make_unique<XmlElement>(newParent, std::string_view(), true);
+    copy->name_ = name_;
     copy->attributes_.reserve(attributes_.size());
-    for (const auto& attribute : attributes_) {
-        auto duplicate = std::make_unique<XmlAttribute>(attribute->name_, attribute->value_, true);
-        copy->AddAttribute(std::move(duplicate));
-    }
+    for (const auto& attribute : attributes_)
+        copy->AddAttribute(std::unique_ptr<XmlAttribute>(new XmlAttribute(attribute->text_)));
     if (mixed_) {
         for (const auto& comment : mixed_->comments)
             copy->AddComment(comment->Text(), comment->Position());
@@ -225,9 +296,9 @@ std::unique_ptr<XmlElement> XmlElement::Duplicate(XmlElement* newParent) const {
 XmlAttribute* XmlElement::FindAttribute(std::string_view name, bool create,
                                         std::string_view value) {
     for (const auto& attribute : attributes_) {
-        const std::string& stored = attribute->name_;
+        const std::string_view stored = attribute->StoredName();
         // A stored name without "&" is already its own unescaped form.
-        if (stored.find('&') == std::string::npos ? stored == name : Unescape(stored) == name)
+        if (stored.find('&') == std::string_view::npos ? stored == name : Unescape(stored) == name)
             return attribute.get();
     }
     if (!create)
@@ -295,10 +366,10 @@ void XmlElement::SetFormat(const XmlFormat& format) {
 }
 
 bool XmlElement::VerifyOwnParts() const {
-    if (name_.empty())
+    if (StoredName().empty())
         return false;
     for (const auto& attribute : attributes_) {
-        if (!attribute || attribute->owner_ != this || attribute->name_.empty())
+        if (!attribute || attribute->owner_ != this || attribute->StoredName().empty())
             return false;
     }
     for (const auto& child : children_) {

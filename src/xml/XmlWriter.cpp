@@ -26,8 +26,8 @@ struct Indentation {
     }
 };
 
-void AppendForm(std::string& out, const std::string& stored, bool raw) {
-    if (raw || stored.find('&') == std::string::npos)
+void AppendForm(std::string& out, std::string_view stored, bool raw) {
+    if (raw || stored.find('&') == std::string_view::npos)
         out += stored;
     else
         out += Unescape(stored);
@@ -79,15 +79,16 @@ private:
 // "<name a="v" b="w"" in stored form. The tag is measured first and copied in one go:
 // most of a data file is such tags.
 void AppendStoredStartTag(std::string& out, const XmlElement& element) {
-    const std::string& name = element.StoredName();
+    const std::string_view name = element.StoredName();
     size_t length = 1 + name.size();
     for (const XmlAttribute* attribute : element.Attributes())
         length += 4 + attribute->StoredName().size() + attribute->StoredValue().size();
     const size_t start = out.size();
     out.resize(start + length);
     char* at = &out[start];
-    const auto copy = [&at](const std::string& text) {
-        std::memcpy(at, text.data(), text.size());
+    const auto copy = [&at](std::string_view text) {
+        if (!text.empty()) // an empty stored text may have no characters at all
+            std::memcpy(at, text.data(), text.size());
         at += text.size();
     };
     *at++ = '<';

@@ -285,5 +285,36 @@ TEST(XmlReader, NestingDeeperThanTheBoundIsNotRead) {
     EXPECT_EQ(test::ElementCount(*full.GetRoot()), kXmlMaxDepth);
 }
 
+TEST(XmlReader, RepeatedNamesAndValuesStayIndependent) {
+    // Every unit repeats the same names and values; changing one must change no other.
+    std::string text = "<?xml?><root>";
+    for (int i = 0; i < 3000; ++i)
+        text += "<test t=\"ΑΠΟΣΠΑΣΗ\" m=\"1\"/>";
+    text += "</root>";
+    XmlDocument document(text, XmlDocument::FromText);
+    XmlElement* root = document.GetRoot();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->ChildCount(), 3000u);
+    std::unique_ptr<XmlElement> copy = root->Child(5)->Duplicate();
+    root->Child(0)->FindAttribute("m")->SetValue("2");
+    root->Child(1)->FindAttribute("t")->SetName("s");
+    root->Child(2)->AddAttribute("m", "3");
+    root->RemoveChild(3);
+    copy->FindAttribute("t")->SetValue("ΔΙΑΘΕΣΗ");
+    EXPECT_EQ(root->Child(0)->FindAttribute("m")->GetInt(), 2);
+    EXPECT_EQ(root->Child(1)->FindAttribute("t"), nullptr);
+    EXPECT_EQ(root->Child(1)->FindAttribute("s")->GetValue(), "ΑΠΟΣΠΑΣΗ");
+    EXPECT_EQ(root->Child(2)->AttributeCount(), 3u);
+    for (size_t i = 3; i < root->ChildCount(); ++i) {
+        const XmlElement* unit = root->Child(i);
+        ASSERT_EQ(unit->AttributeCount(), 2u) << i;
+        EXPECT_EQ(unit->StoredName(), "test");
+        EXPECT_EQ(unit->Attributes()[0]->StoredName(), "t");
+        EXPECT_EQ(unit->Attributes()[0]->GetValue(), "ΑΠΟΣΠΑΣΗ") << i;
+        EXPECT_EQ(unit->Attributes()[1]->GetInt(), 1) << i;
+    }
+    EXPECT_EQ(copy->FindAttribute("t")->GetValue(), "ΔΙΑΘΕΣΗ");
+}
+
 } // namespace
 } // namespace tesvo
