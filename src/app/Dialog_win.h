@@ -4,6 +4,7 @@
 // runs and is read from it after. No exception leaves the dialog procedure.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,5 +46,9 @@ private:
 
 // The program's module, for loading resources.
 HINSTANCE ProgramInstance();
+
+// The bytes of a resource of type "DATA" in the program file; nothing when it cannot
+// be found, loaded or locked.
+std::optional<std::string_view> LoadDataResource(const wchar_t* name);
 
 } // namespace tesvo

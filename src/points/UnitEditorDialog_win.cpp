@@ -29,15 +29,7 @@ int FieldControl(UnitField field) {
 constexpr int kFieldTypingLimit = 99;
 
 std::optional<std::string_view> BuiltInCatalogueBytes() {
-    const HINSTANCE module = ProgramInstance();
-    const HRSRC info = FindResourceW(module, L"schools", L"DATA");
-    if (!info)
-        return std::nullopt;
-    const HGLOBAL handle = LoadResource(module, info);
-    const void* bytes = handle ? LockResource(handle) : nullptr;
-    if (!bytes)
-        return std::nullopt;
-    return std::string_view(static_cast<const char*>(bytes), SizeofResource(module, info));
+    return LoadDataResource(L"schools");
 }
 
 std::optional<CalendarDate> PickerDate(HWND picker) {

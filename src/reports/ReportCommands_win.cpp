@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/Dialog_win.h"
 #include "reports/Report.h"
 
 namespace tesvo {
@@ -19,20 +20,6 @@ void OpenInBrowser(HWND owner, const std::filesystem::path& page) {
 }
 
 } // namespace
-
-std::optional<std::string_view> LoadDataResource(const wchar_t* name) {
-    HMODULE module = GetModuleHandleW(nullptr);
-    HRSRC info = FindResourceW(module, name, L"DATA");
-    if (!info)
-        return std::nullopt;
-    HGLOBAL handle = LoadResource(module, info);
-    if (!handle)
-        return std::nullopt;
-    const void* bytes = LockResource(handle);
-    if (!bytes)
-        return std::nullopt;
-    return std::string_view(static_cast<const char*>(bytes), SizeofResource(module, info));
-}
 
 std::vector<std::filesystem::path> WriteReportsFromResources(XmlDocument& doc,
                                                              unsigned teacherNumber,

@@ -13,10 +13,6 @@
 
 namespace tesvo {
 
-// The bytes of a resource of type "DATA" in the program file; nothing when it cannot
-// be found, loaded or locked.
-std::optional<std::string_view> LoadDataResource(const wchar_t* name);
-
 // Writes the reports with the template loaded from the program's resources ("patt7"
 // when the main window's ribbon host exists, otherwise "patt"), without opening them.
 // Returns the pages written; none when the template is missing.
