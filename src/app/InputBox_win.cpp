@@ -1,26 +1,13 @@
 #include "app/InputBox_win.h"
 
-#include "MainIds.h"
-#include "app/Dialog_win.h"
-#include "app/WinText_win.h"
+#include "app/MainIds.h"
+#include "base/Text.h"
+#include "win/Dialog_win.h"
+#include "win/WinText_win.h"
 
 namespace tesvo {
 
 namespace {
-
-bool IsHighSurrogate(wchar_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-// At most `count` characters of `text`, never ending in the first half of a pair.
-std::wstring CutWide(std::wstring text, size_t count) {
-    if (text.size() <= count)
-        return text;
-    if (count > 0 && IsHighSurrogate(text[count - 1]))
-        --count;
-    text.resize(count);
-    return text;
-}
 
 class InputBox final : public Dialog {
 public:
@@ -44,7 +31,8 @@ private:
     }
 
     void OnOk() override {
-        text_ = Narrow(CutWide(WindowText(Item(IDC_INPUT_TEXT)), kInputBoxLimit - 1));
+        const std::wstring typed = WindowText(Item(IDC_INPUT_TEXT));
+        text_ = Utf16ToUtf8(CutUtf16(std::u16string(typed.begin(), typed.end()), kInputBoxLimit - 1));
         End(IDOK);
     }
 

@@ -1,6 +1,6 @@
 #include "app/MainPresenter.h"
 
-#include "MainIds.h"
+#include "app/MainIds.h"
 #include "app/DataFile.h"
 #include "app/WebAddresses.h"
 #include "base/Text.h"

@@ -3,19 +3,23 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <memory>
 
-#include "MainIds.h"
-#include "app/Dialog_win.h"
 #include "app/Help.h"
 #include "app/InputBox_win.h"
+#include "app/MainIds.h"
 #include "app/MainPresenter.h"
-#include "app/SystemFolders_win.h"
-#include "app/TrayIcon_win.h"
-#include "app/WinText_win.h"
 #include "points/ExtraPointsDialog_win.h"
 #include "points/UnitEditorDialog_win.h"
 #include "reports/ReportCommands_win.h"
+#include "win/Controls_win.h"
+#include "win/Dialog_win.h"
+#include "win/Menu_win.h"
+#include "win/Resources_win.h"
+#include "win/TrayIcon_win.h"
+#include "win/WinText_win.h"
+#include "base/Text.h"
 
 namespace tesvo {
 namespace {
@@ -27,10 +31,6 @@ class MainWindow final : public Dialog, private MainView, private MainUser {
 public:
     MainWindow(AppState& state, HICON icon)
         : state_(state), icon_(icon), presenter_(state, *this, *this) {}
-    ~MainWindow() override {
-        if (menu_)
-            DestroyMenu(menu_);
-    }
 
 private:
     // Dialog
@@ -42,6 +42,8 @@ private:
 
     void Layout();
     HWND List() const { return Item(IDC_MAIN_LIST); }
+    void FillCell(NMLVDISPINFOW& request) const;
+    void FitColumns(const ViewModel& model);
 
     // MainView
     void ShowSelector(Selector selector, const SelectorState& state) override;
@@ -90,7 +92,11 @@ private:
     HICON icon_;
     MainPresenter presenter_;
     TrayIcon tray_;
-    HMENU menu_ = nullptr;
+    // What the selectors show, so that only what changed is sent to them: a list of a
+    // hundred thousand teachers is not refilled to rename its first entry.
+    SelectorState shownSelectors_[3];
+    // The rows the list shows; the list asks for each cell as it draws it.
+    const ViewModel* model_ = nullptr;
 };
 
 bool MainWindow::OnInit() {
@@ -127,8 +133,14 @@ INT_PTR MainWindow::OnMessage(UINT message, WPARAM, LPARAM lParam, bool& handled
         return TRUE;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (header->idFrom == IDC_MAIN_LIST && header->code == NM_DBLCLK) {
+        if (header->idFrom != IDC_MAIN_LIST)
+            break;
+        if (header->code == NM_DBLCLK) {
             presenter_.OnListDoubleClick();
+            return 0;
+        }
+        if (header->code == LVN_GETDISPINFOW) {
+            FillCell(*reinterpret_cast<NMLVDISPINFOW*>(lParam));
             return 0;
         }
         break;
@@ -157,70 +169,82 @@ void MainWindow::Layout() {
     MoveWindow(Item(CMD_REPORT_SELECTED), 0, h - 25, w, 25, TRUE);
 }
 
+// Entries that differ are replaced one by one when the count stays the same (opening
+// a teacher only renames entry 0); otherwise the list is filled anew.
 void MainWindow::ShowSelector(Selector selector, const SelectorState& state) {
-    HWND combo = Item(kSelectorIds[static_cast<int>(selector)]);
-    SendMessageW(combo, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(combo, CB_RESETCONTENT, 0, 0);
-    for (const std::string& entry : state.entries)
-        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(entry).c_str()));
-    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(state.selection), 0);
-    SendMessageW(combo, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(combo, nullptr, TRUE);
+    const int index = static_cast<int>(selector);
+    HWND combo = Item(kSelectorIds[index]);
+    SelectorState& shown = shownSelectors_[index];
+    if (shown.entries.size() != state.entries.size()) {
+        SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+        SendMessageW(combo, CB_INITSTORAGE, state.entries.size(), state.entries.size() * 64);
+        FillComboBox(combo, state.entries, state.selection);
+    } else {
+        for (size_t i = 0; i < state.entries.size(); ++i) {
+            if (shown.entries[i] == state.entries[i])
+                continue;
+            SendMessageW(combo, CB_DELETESTRING, i, 0);
+            SendMessageW(combo, CB_INSERTSTRING, i,
+                         reinterpret_cast<LPARAM>(Widen(state.entries[i]).c_str()));
+        }
+        SelectComboEntry(combo, state.selection);
+    }
+    shown = state;
 }
 
-// Wide enough for the cells and for the header's title. The title is measured here
-// too, since not every list view implementation measures it for inner columns.
-void FitContentsAndHeader(HWND list, int column, const std::string& title) {
-    ListView_SetColumnWidth(list, column, LVSCW_AUTOSIZE_USEHEADER);
-    const int contents = ListView_GetColumnWidth(list, column);
-    const std::wstring text = Widen(title);
-    const int header = ListView_GetStringWidth(list, text.c_str()) + 16;
-    if (header > contents)
-        ListView_SetColumnWidth(list, column, header);
-}
-
+// The list holds no texts of its own (an owner-data list): setting the row count is
+// all that filling it costs, and each cell is read from the model as it is drawn.
 void MainWindow::ShowList(const ViewModel& model) {
     HWND list = List();
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     ListView_DeleteAllItems(list);
-    for (int column = 20; column >= 0; --column)
-        ListView_DeleteColumn(list, column);
-    for (size_t c = 0; c < model.columns.size(); ++c) {
-        std::wstring title = Widen(model.columns[c].title);
-        LVCOLUMNW column{};
-        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-        column.pszText = title.data();
-        column.cx = model.columns[c].width;
-        column.iSubItem = static_cast<int>(c);
-        SendMessageW(list, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
-    }
-    for (size_t r = 0; r < model.rows.size(); ++r) {
-        const auto& row = model.rows[r];
-        for (size_t c = 0; c < row.size(); ++c) {
-            std::wstring text = Widen(row[c]);
-            LVITEMW item{};
-            item.mask = LVIF_TEXT;
-            item.iItem = static_cast<int>(r);
-            item.iSubItem = static_cast<int>(c);
-            item.pszText = text.data();
-            SendMessageW(list, c == 0 ? LVM_INSERTITEMW : LVM_SETITEMTEXTW, c == 0 ? 0 : r,
-                         reinterpret_cast<LPARAM>(&item));
-        }
-    }
-    for (size_t c = 0; c < model.columns.size(); ++c) {
-        switch (model.columns[c].fit) {
-        case ViewColumn::Fit::Contents:
-            ListView_SetColumnWidth(list, static_cast<int>(c), LVSCW_AUTOSIZE);
-            break;
-        case ViewColumn::Fit::ContentsAndHeader:
-            FitContentsAndHeader(list, static_cast<int>(c), model.columns[c].title);
-            break;
-        case ViewColumn::Fit::Fixed:
-            break;
-        }
-    }
+    model_ = &model;
+    std::vector<ListColumn> columns;
+    columns.reserve(model.columns.size());
+    for (const ViewColumn& column : model.columns)
+        columns.push_back({column.title, column.width});
+    ReplaceListColumns(list, columns);
+    ListView_SetItemCountEx(list, static_cast<int>(model.rows.size()), LVSICF_NOINVALIDATEALL);
+    FitColumns(model);
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
+}
+
+void MainWindow::FillCell(NMLVDISPINFOW& request) const {
+    LVITEMW& item = request.item;
+    if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0)
+        return;
+    item.pszText[0] = L'\0';
+    if (!model_ || item.iItem < 0 || static_cast<size_t>(item.iItem) >= model_->rows.size())
+        return;
+    const auto& row = model_->rows[static_cast<size_t>(item.iItem)];
+    if (item.iSubItem < 0 || static_cast<size_t>(item.iSubItem) >= row.size())
+        return;
+    const std::u16string text = CutUtf16(Utf8ToUtf16(row[static_cast<size_t>(item.iSubItem)]),
+                                         static_cast<size_t>(item.cchTextMax) - 1);
+    std::copy(text.begin(), text.end(), item.pszText);
+    item.pszText[text.size()] = L'\0';
+}
+
+// Columns that fit their contents are measured from the model's texts, as wide as the
+// widest cell (and the title, where the column says so).
+void MainWindow::FitColumns(const ViewModel& model) {
+    HWND list = List();
+    TextMeasure measure(list);
+    for (size_t c = 0; c < model.columns.size(); ++c) {
+        const ViewColumn& column = model.columns[c];
+        if (column.fit == ViewColumn::Fit::Fixed)
+            continue;
+        int widest = 0;
+        for (const auto& row : model.rows) {
+            if (c < row.size())
+                widest = std::max(widest, measure.Width(row[c]));
+        }
+        int width = widest + kListCellPadding;
+        if (column.fit == ViewColumn::Fit::ContentsAndHeader)
+            width = std::max(width, measure.Width(column.title) + kListHeaderPadding);
+        ListView_SetColumnWidth(list, static_cast<int>(c), width);
+    }
 }
 
 void MainWindow::SetReportButtonText(const std::string& text) {
@@ -228,43 +252,38 @@ void MainWindow::SetReportButtonText(const std::string& text) {
 }
 
 int MainWindow::SelectedRow() const {
-    return static_cast<int>(ListView_GetNextItem(List(), -1, LVNI_SELECTED));
+    return FirstSelectedRow(List());
+}
+
+// A menu entry takes "&" for the mark of its shortcut letter; a name shows its own.
+std::wstring MenuEntryText(const std::string& name) {
+    std::wstring text;
+    for (wchar_t c : Widen(name)) {
+        text += c;
+        if (c == L'&')
+            text += L'&';
+    }
+    return text;
 }
 
 void MainWindow::RebuildMenu(const std::vector<std::string>& teacherNames) {
-    HMENU menu = LoadMenuW(ProgramInstance(), L"MENU_1");
+    OwnedMenu menu(LoadMenuW(ProgramInstance(), L"MENU_1"));
     if (!menu)
         return;
-    HMENU reports = GetSubMenu(menu, 4);
+    HMENU reports = GetSubMenu(menu.Get(), 4);
     const size_t count = std::min<size_t>(teacherNames.size(), kMaxTeacherReportEntries);
     for (size_t i = 0; i < count; ++i)
         AppendMenuW(reports, MF_STRING, CMD_REPORT_FIRST_TEACHER + i,
-                    Widen(teacherNames[i]).c_str());
-    // Commands whose windows arrive in later versions.
-    for (UINT later : {CMD_STATISTICS, CMD_UPDATE_CHECK, CMD_MAPS})
-        EnableMenuItem(menu, later, MF_BYCOMMAND | MF_GRAYED);
-    SetMenu(Handle(), menu);
-    if (menu_)
-        DestroyMenu(menu_);
-    menu_ = menu;
+                    MenuEntryText(teacherNames[i]).c_str());
+    // Commands whose windows this version does not have.
+    for (UINT missing : {CMD_STATISTICS, CMD_UPDATE_CHECK, CMD_MAPS})
+        EnableMenuItem(menu.Get(), missing, MF_BYCOMMAND | MF_GRAYED);
+    menu.AttachTo(Handle());
 }
 
-// Wine has no HTML engine for "res://" pages unless its Gecko add-on is installed.
-bool RunningUnderWine() {
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
-// The help page from the program's own resources; where the system cannot show
-// "res://" pages, a copy of the page from the temporary folder.
+// The help page, the program's resource "HELP", opened from a copy in the temporary
+// folder: browsers of today (and Wine's) no longer show "res://" pages.
 void MainWindow::OpenHelp() {
-    if (!RunningUnderWine()) {
-        const std::wstring address = L"res://" + ProgramFile().wstring() + L"/help";
-        const auto result = reinterpret_cast<INT_PTR>(
-            ShellExecuteW(Handle(), L"open", address.c_str(), nullptr, L".", SW_SHOWMAXIMIZED));
-        if (result > 32)
-            return;
-    }
     const std::filesystem::path copy = WriteHelpCopy(state_.tempFolder);
     if (!copy.empty())
         ShellExecuteW(Handle(), L"open", copy.c_str(), nullptr, L".", SW_SHOWMAXIMIZED);

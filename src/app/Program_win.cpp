@@ -1,18 +1,17 @@
 #include "app/Program_win.h"
 
 #include <commctrl.h>
-#include <objbase.h>
-#include <ole2.h>
-#include <winsock2.h>
 
 #include "app/AppState.h"
 #include "app/CommandLine.h"
 #include "app/DataFile.h"
 #include "app/DataFolder.h"
-#include "app/Dialog_win.h"
+#include "win/Dialog_win.h"
+#include "win/Resources_win.h"
 #include "app/MainWindow_win.h"
-#include "app/SystemFolders_win.h"
-#include "app/WinText_win.h"
+#include "win/Session_win.h"
+#include "win/SystemFolders_win.h"
+#include "win/WinText_win.h"
 
 namespace tesvo {
 namespace {
@@ -81,28 +80,18 @@ int RunMainProgram() {
 } // namespace
 
 int RunProgram(const std::wstring& arguments) {
-    OleInitialize(nullptr);
-    WSADATA winsock{};
-    const bool winsockStarted = WSAStartup(MAKEWORD(2, 2), &winsock) == 0;
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-
-    int result = 0;
-    if (!IsUpdateSwitch(Narrow(arguments))) {
-        try {
-            result = RunMainProgram();
-        } catch (...) {
-            ShowMessage(nullptr, "Απρόσμενο σφάλμα: το πρόγραμμα θα κλείσει.",
-                        MB_OK | MB_ICONERROR);
-            result = 1;
-        }
+    const OleSession ole;
+    const WinsockSession winsock;
+    const ComApartment com;
+    // This version has no update run: "-update" ends the program at once.
+    if (IsUpdateSwitch(Narrow(arguments)))
+        return 0;
+    try {
+        return RunMainProgram();
+    } catch (...) {
+        ShowMessage(nullptr, "Απρόσμενο σφάλμα: το πρόγραμμα θα κλείσει.", MB_OK | MB_ICONERROR);
+        return 1;
     }
-    // The update run arrives with its own issue; until then "-update" only ends here.
-
-    CoUninitialize();
-    if (winsockStarted)
-        WSACleanup();
-    OleUninitialize();
-    return result;
 }
 
 } // namespace tesvo

@@ -102,6 +102,15 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
     return out;
 }
 
+std::u16string CutUtf16(std::u16string_view text, size_t count) {
+    if (text.size() <= count)
+        return std::u16string(text);
+    const bool endsInFirstHalf = count > 0 && text[count - 1] >= 0xD800 && text[count - 1] <= 0xDBFF;
+    if (endsInFirstHalf)
+        --count;
+    return std::u16string(text.substr(0, count));
+}
+
 int32_t ParseInt32(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))

@@ -1,7 +1,7 @@
 #include "points/ExtraPointsDialog_win.h"
 
-#include "ExtraIds.h"
-#include "app/Dialog_win.h"
+#include "points/ExtraIds.h"
+#include "win/Dialog_win.h"
 #include "base/Text.h"
 #include "points/ExtraPoints.h"
 #include "points/Schema.h"

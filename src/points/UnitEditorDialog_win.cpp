@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "UnitIds.h"
-#include "app/Dialog_win.h"
-#include "app/WinText_win.h"
+#include "points/UnitIds.h"
+#include "win/Controls_win.h"
+#include "win/Dialog_win.h"
+#include "win/Resources_win.h"
+#include "win/WinText_win.h"
 #include "points/Catalogue.h"
 #include "points/UnitEditor.h"
 
@@ -39,41 +41,6 @@ std::optional<CalendarDate> PickerDate(HWND picker) {
     return CalendarDate{time.wYear, time.wMonth, time.wDay};
 }
 
-void FillCombo(HWND combo, const std::vector<std::string>& entries, int selection) {
-    SendMessageW(combo, CB_RESETCONTENT, 0, 0);
-    for (const std::string& entry : entries)
-        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(entry).c_str()));
-    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(selection), 0);
-}
-
-int ComboSelection(HWND combo) {
-    const LRESULT selection = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-    return selection == CB_ERR ? -1 : static_cast<int>(selection);
-}
-
-// Centres the window on its owner, kept within the owner's screen.
-void CenterOnOwner(HWND window) {
-    const HWND owner = GetWindow(window, GW_OWNER);
-    if (!owner)
-        return; // the template already centres it on the screen
-    RECT ownerRect{};
-    RECT rect{};
-    GetWindowRect(owner, &ownerRect);
-    GetWindowRect(window, &rect);
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    int x = ownerRect.left + (ownerRect.right - ownerRect.left - width) / 2;
-    int y = ownerRect.top + (ownerRect.bottom - ownerRect.top - height) / 2;
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    if (GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        const RECT& work = monitor.rcWork;
-        x = std::max<int>(work.left, std::min<int>(x, work.right - width));
-        y = std::max<int>(work.top, std::min<int>(y, work.bottom - height));
-    }
-    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 class UnitEditorDialog : public Dialog {
 public:
     UnitEditorDialog(XmlElement& unit, std::unique_ptr<XmlDocument> catalogue)
@@ -89,9 +56,7 @@ protected:
         for (size_t i = 0; i < kUnitFieldCount; ++i)
             ShowField(static_cast<UnitField>(i));
         // Added after the text is set, so that the text stays as read.
-        for (const std::string& type : UnitEditor::ServiceTypes())
-            SendMessageW(Item(IDC_UNIT_TYPE), CB_ADDSTRING, 0,
-                         reinterpret_cast<LPARAM>(Widen(type).c_str()));
+        AddComboEntries(Item(IDC_UNIT_TYPE), UnitEditor::ServiceTypes());
         ShowCatalogue();
         return true;
     }
@@ -101,7 +66,7 @@ protected:
             return false;
         if (id == IDC_UNIT_PREFECTURES) {
             editor_->ChoosePrefecture(ComboSelection(Item(IDC_UNIT_PREFECTURES)));
-            FillCombo(Item(IDC_UNIT_SCHOOLS), editor_->SchoolEntries(), editor_->SelectedSchool());
+            FillComboBox(Item(IDC_UNIT_SCHOOLS), editor_->SchoolEntries(), editor_->SelectedSchool());
             return true;
         }
         if (id == IDC_UNIT_SCHOOLS) {
@@ -160,9 +125,9 @@ private:
             DestroyWindow(Item(IDC_UNIT_SCHOOLS));
             return;
         }
-        FillCombo(Item(IDC_UNIT_PREFECTURES), editor_->PrefectureEntries(),
+        FillComboBox(Item(IDC_UNIT_PREFECTURES), editor_->PrefectureEntries(),
                   editor_->SelectedPrefecture());
-        FillCombo(Item(IDC_UNIT_SCHOOLS), editor_->SchoolEntries(), editor_->SelectedSchool());
+        FillComboBox(Item(IDC_UNIT_SCHOOLS), editor_->SchoolEntries(), editor_->SelectedSchool());
     }
 
     void ApplyDates() {

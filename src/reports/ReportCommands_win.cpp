@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/Dialog_win.h"
+#include "win/Resources_win.h"
 #include "reports/Report.h"
 
 namespace tesvo {

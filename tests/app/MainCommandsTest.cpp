@@ -1,5 +1,5 @@
 // Every command of the main window, driven through the presenter with scripted answers.
-#include "MainIds.h"
+#include "app/MainIds.h"
 #include "MainPresenterFakes.h"
 #include "app/DataFile.h"
 #include "app/WebAddresses.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "TestSupport.h"
-#include "app/Dialog_win.h"
+#include "win/Resources_win.h"
 #include "base/EmbeddedResources.h"
 #include "base/Files.h"
 #include "reports/Report.h"

@@ -1,4 +1,4 @@
-#include "UiDriver_win.h"
+#include "win/UiDriver_win.h"
 
 #include <commctrl.h>
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "MainIds.h"
+#include "app/MainIds.h"
 #include "TestSupport.h"
-#include "UiDriver_win.h"
+#include "win/UiDriver_win.h"
 #include "app/Program_win.h"
 #include "base/Files.h"
 

@@ -1,14 +1,10 @@
-#include "app/Balloon.h"
+#include "win/Balloon.h"
 
 #include "base/Text.h"
 
 namespace tesvo {
 
 namespace {
-
-bool IsHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
 
 // A text that would not fit its field with the terminator is cut a little shorter.
 constexpr size_t kTextCutFrom = kBalloonTextField;
@@ -21,14 +17,6 @@ std::u16string CutWhenLong(std::u16string text, size_t from, size_t to) {
 }
 
 } // namespace
-
-std::u16string CutUtf16(std::u16string_view text, size_t count) {
-    if (text.size() <= count)
-        return std::u16string(text);
-    if (count > 0 && IsHighSurrogate(text[count - 1]))
-        --count;
-    return std::u16string(text.substr(0, count));
-}
 
 BalloonTexts PrepareBalloon(std::string_view titleUtf8, std::string_view textUtf8) {
     BalloonTexts balloon;

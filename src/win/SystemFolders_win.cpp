@@ -1,4 +1,4 @@
-#include "app/SystemFolders_win.h"
+#include "win/SystemFolders_win.h"
 
 #include <windows.h>
 #include <shlobj.h>

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "ExtraIds.h"
-#include "UiDriver_win.h"
+#include "points/ExtraIds.h"
+#include "win/UiDriver_win.h"
 
 namespace tesvo {
 namespace {

@@ -1,24 +1,11 @@
-#include "app/Dialog_win.h"
+#include "win/Dialog_win.h"
 
-#include "app/WinText_win.h"
+#include <exception>
+
+#include "win/Resources_win.h"
+#include "win/WinText_win.h"
 
 namespace tesvo {
-
-HINSTANCE ProgramInstance() {
-    return GetModuleHandleW(nullptr);
-}
-
-std::optional<std::string_view> LoadDataResource(const wchar_t* name) {
-    const HINSTANCE module = ProgramInstance();
-    const HRSRC info = FindResourceW(module, name, L"DATA");
-    if (!info)
-        return std::nullopt;
-    const HGLOBAL handle = LoadResource(module, info);
-    const void* bytes = handle ? LockResource(handle) : nullptr;
-    if (!bytes)
-        return std::nullopt;
-    return std::string_view(static_cast<const char*>(bytes), SizeofResource(module, info));
-}
 
 INT_PTR Dialog::RunModal(HWND owner, const wchar_t* templateName) {
     return DialogBoxParamW(ProgramInstance(), templateName, owner, &Dialog::Procedure,
@@ -48,11 +35,32 @@ INT_PTR CALLBACK Dialog::Procedure(HWND window, UINT message, WPARAM wParam, LPA
     }
     if (!self)
         return FALSE;
+    // A failure inside one handler must not unwind through the system's code; the
+    // user is told that what they asked for did not happen.
     try {
         return self->Dispatch(message, wParam, lParam);
+    } catch (const std::exception& failure) {
+        self->ReportFailure(failure.what());
     } catch (...) {
-        // A failure inside one handler must not unwind through the system's code.
-        return FALSE;
+        self->ReportFailure("");
+    }
+    return FALSE;
+}
+
+void Dialog::ReportFailure(const std::string& detail) {
+    // While the message is up, other messages still arrive; one failure, one message.
+    static bool reporting = false;
+    if (reporting)
+        return;
+    reporting = true;
+    std::string text = kCommandFailedMessage;
+    if (!detail.empty())
+        text += "\r\n\r\n(" + detail + ")";
+    MessageBoxW(window_, Widen(text).c_str(), L"Tesvo", MB_OK | MB_ICONERROR);
+    reporting = false;
+    try {
+        OnFailureReported();
+    } catch (...) {
     }
 }
 

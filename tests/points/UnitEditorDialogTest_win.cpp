@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "UiDriver_win.h"
-#include "UnitIds.h"
+#include "win/UiDriver_win.h"
+#include "points/UnitIds.h"
 #include "base/EmbeddedResources.h"
 #include "base/Files.h"
 #include "points/Catalogue.h"

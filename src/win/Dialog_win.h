@@ -4,11 +4,15 @@
 // runs and is read from it after. No exception leaves the dialog procedure.
 #include <windows.h>
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tesvo {
+
+// Told when a handler fails unexpectedly (out of memory, a broken file system...).
+inline constexpr const char* kCommandFailedMessage =
+    "Η εντολή δεν ολοκληρώθηκε λόγω απρόσμενου σφάλματος.\r\n"
+    "Το πρόγραμμα συνεχίζει να λειτουργεί κανονικά.";
 
 class Dialog {
 public:
@@ -32,6 +36,9 @@ protected:
         return 0;
     }
 
+    // After the user was told of a failed handler: a window may show its data afresh.
+    virtual void OnFailureReported() {}
+
     void End(INT_PTR result);
     HWND Item(int id) const { return GetDlgItem(window_, id); }
     std::string ItemText(int id, int limit = 0) const; // UTF-8; limit in UTF-16 units
@@ -40,15 +47,9 @@ protected:
 private:
     static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    void ReportFailure(const std::string& detail);
 
     HWND window_ = nullptr;
 };
-
-// The program's module, for loading resources.
-HINSTANCE ProgramInstance();
-
-// The bytes of a resource of type "DATA" in the program file; nothing when it cannot
-// be found, loaded or locked.
-std::optional<std::string_view> LoadDataResource(const wchar_t* name);
 
 } // namespace tesvo

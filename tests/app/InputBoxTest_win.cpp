@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "MainIds.h"
-#include "UiDriver_win.h"
-#include "app/TrayIcon_win.h"
+#include "app/MainIds.h"
+#include "win/UiDriver_win.h"
+#include "win/TrayIcon_win.h"
 
 namespace tesvo {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "UiDriver_win.h"
+#include "win/UiDriver_win.h"
 #include "app/Program_win.h"
 #include "base/Files.h"
 

@@ -1,4 +1,4 @@
-#include "app/WinText_win.h"
+#include "win/WinText_win.h"
 
 #include <vector>
 

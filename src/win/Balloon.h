@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Text.h"
+
 namespace tesvo {
 
 // Sizes of the record's text fields, terminator included.
@@ -22,8 +24,5 @@ struct BalloonTexts {
 // A text of 256 units or more shows its first 250, a title of 63 or more its first 60;
 // the tip takes the text as far as its field allows.
 BalloonTexts PrepareBalloon(std::string_view titleUtf8, std::string_view textUtf8);
-
-// At most `count` UTF-16 units of `text`, never ending in the first half of a pair.
-std::u16string CutUtf16(std::u16string_view text, size_t count);
 
 } // namespace tesvo

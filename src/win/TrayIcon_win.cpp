@@ -1,10 +1,10 @@
-#include "app/TrayIcon_win.h"
+#include "win/TrayIcon_win.h"
 
 #include <versionhelpers.h>
 
 #include <algorithm>
 
-#include "app/Balloon.h"
+#include "win/Balloon.h"
 
 namespace tesvo {
 

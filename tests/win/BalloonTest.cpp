@@ -1,4 +1,4 @@
-#include "app/Balloon.h"
+#include "win/Balloon.h"
 
 #include <gtest/gtest.h>
 
