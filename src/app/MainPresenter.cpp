@@ -319,7 +319,7 @@ void MainPresenter::AddPeriodFlow() {
 void MainPresenter::AddUnitFlow() {
     if (XmlElement* period = Period()) {
         auto unit = std::make_unique<XmlElement>(period, "<test />");
-        if (user_.EditUnit(unit.get()) != 2)
+        if (user_.EditUnit(unit.get()) == UnitEditResult::Confirmed)
             period->AddChild(std::move(unit));
     }
     Select(Selector::Unit, 0);

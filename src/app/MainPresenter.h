@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "points/UnitEditor.h"
 #include "points/Views.h"
 #include "xml/Xml.h"
 
@@ -56,8 +57,8 @@ public:
                                                const std::string& initial) = 0;
     // A tray balloon titled "Tesvo".
     virtual void Balloon(const std::string& text) = 0;
-    // The unit editor on `unit`; 1 confirmed, 2 cancelled.
-    virtual int EditUnit(XmlElement* unit) = 0;
+    // The unit editor on `unit`.
+    virtual UnitEditResult EditUnit(XmlElement* unit) = 0;
     // The extra points dialog for teacher `teacherIndex` (from 0).
     virtual void EditExtraPoints(size_t teacherIndex) = 0;
     // Hands a web address, "mailto:" link or file to the shell.

@@ -72,12 +72,12 @@ private:
         return RunInputBox(Handle(), icon_, title, prompt, initial);
     }
     void Balloon(const std::string& text) override { tray_.ShowBalloon("Tesvo", text); }
-    int EditUnit(XmlElement* unit) override {
+    UnitEditResult EditUnit(XmlElement* unit) override {
         return RunUnitEditor(Handle(), unit, state_.dataFolder);
     }
     void EditExtraPoints(size_t teacherIndex) override {
         if (state_.document)
-            RunExtraPointsDialog(Handle(), *state_.document, static_cast<unsigned>(teacherIndex));
+            RunExtraPointsDialog(Handle(), *state_.document, teacherIndex);
     }
     void OpenExternal(const std::string& target) override {
         ShellExecuteW(Handle(), L"open", Widen(target).c_str(), nullptr, L".", SW_SHOWNORMAL);

@@ -12,19 +12,14 @@ namespace {
 
 class ExtraPointsDialog : public Dialog {
 public:
-    ExtraPointsDialog(XmlElement* teacher, bool computeOnly)
-        : teacher_(teacher), computeOnly_(computeOnly) {}
-    bool Initialised() const { return initialised_; }
+    explicit ExtraPointsDialog(XmlElement* teacher) : teacher_(teacher) {}
 
 protected:
     bool OnInit() override {
-        initialised_ = true;
         const ExtraPointsInput input = ReadExtraPoints(teacher_);
         CheckDlgButton(Handle(), IDC_EXTRA_MARRIED, input.married ? BST_CHECKED : BST_UNCHECKED);
         SetItemText(IDC_EXTRA_KIDS, FormatUnsigned(input.kids));
         CheckDlgButton(Handle(), IDC_EXTRA_SPOUSE, input.withSpouse ? BST_CHECKED : BST_UNCHECKED);
-        if (computeOnly_)
-            End(ExtraPointsFor(input)); // before the dialog is ever shown
         return true;
     }
 
@@ -39,24 +34,17 @@ private:
     bool IsChecked(int id) const { return IsDlgButtonChecked(Handle(), id) == BST_CHECKED; }
 
     XmlElement* teacher_;
-    bool computeOnly_;
-    bool initialised_ = false;
 };
 
 } // namespace
 
-int32_t RunExtraPointsDialog(HWND owner, XmlDocument& doc, unsigned parameter) {
-    XmlElement* teacher = TeacherAt(doc, parameter & 0xFFFFu);
+int32_t RunExtraPointsDialog(HWND owner, XmlDocument& doc, size_t teacherIndex) {
+    XmlElement* teacher = TeacherAt(doc, teacherIndex);
     if (!teacher)
         return 0;
-    const bool computeOnly = parameter >= kExtraPointsComputeOnly;
-    ExtraPointsDialog dialog(teacher, computeOnly);
+    ExtraPointsDialog dialog(teacher);
     const INT_PTR result = dialog.RunModal(owner, L"DIALOG_EXTRA");
-    if (!dialog.Initialised()) {
-        // The window could not be made: the points are still wanted, the edit is not.
-        return computeOnly ? ComputeExtraPoints(teacher) : 0;
-    }
-    return static_cast<int32_t>(result);
+    return result > 0 ? static_cast<int32_t>(result) : 0; // -1: the window could not be made
 }
 
 } // namespace tesvo

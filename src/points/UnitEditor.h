@@ -18,6 +18,9 @@ namespace tesvo {
 
 // The editor's fields, in the order they are checked and saved.
 enum class UnitField { Type, School, Months, Days, Presence, Points };
+
+// How the editor ended: only a confirmed editor wrote the unit's attributes.
+enum class UnitEditResult { Confirmed, Cancelled };
 inline constexpr size_t kUnitFieldCount = 6;
 
 struct CalendarDate {

@@ -146,16 +146,19 @@ private:
 
 } // namespace
 
-int RunUnitEditor(HWND owner, XmlElement* unit, const std::filesystem::path& dataFolder) {
+UnitEditResult RunUnitEditor(HWND owner, XmlElement* unit,
+                             const std::filesystem::path& dataFolder) {
     return RunUnitEditor(owner, unit, LoadCatalogue(dataFolder, BuiltInCatalogueBytes()));
 }
 
-int RunUnitEditor(HWND owner, XmlElement* unit, std::unique_ptr<XmlDocument> catalogue) {
+UnitEditResult RunUnitEditor(HWND owner, XmlElement* unit,
+                             std::unique_ptr<XmlDocument> catalogue) {
     if (!unit)
-        return IDCANCEL;
+        return UnitEditResult::Cancelled;
     UnitEditorDialog dialog(*unit, std::move(catalogue));
     // A dialog that could not be shown counts as cancelled: nothing was written.
-    return dialog.RunModal(owner, L"DIALOG_2") == IDOK ? IDOK : IDCANCEL;
+    return dialog.RunModal(owner, L"DIALOG_2") == IDOK ? UnitEditResult::Confirmed
+                                                       : UnitEditResult::Cancelled;
 }
 
 } // namespace tesvo

@@ -52,7 +52,7 @@ public:
     std::deque<bool> yesNo;
     std::deque<bool> confirms;
     std::deque<std::optional<std::string>> texts;
-    std::deque<std::function<int(XmlElement*)>> unitEdits;
+    std::deque<std::function<UnitEditResult(XmlElement*)>> unitEdits;
     std::function<void(size_t)> onExtraPoints;
     // Every exchange, in order: "ask:", "confirm:", "notify:", "plain:", "text:",
     // "balloon:", "unit", "extra:", "open:", "report:", "help".
@@ -77,11 +77,11 @@ public:
         return Next(texts, std::optional<std::string>(), "AskText: " + title);
     }
     void Balloon(const std::string& text) override { log.push_back("balloon:" + text); }
-    int EditUnit(XmlElement* unit) override {
+    UnitEditResult EditUnit(XmlElement* unit) override {
         log.push_back("unit");
         editedUnits.push_back(unit);
-        auto edit = Next(unitEdits, std::function<int(XmlElement*)>(), "EditUnit");
-        return edit ? edit(unit) : 2;
+        auto edit = Next(unitEdits, std::function<UnitEditResult(XmlElement*)>(), "EditUnit");
+        return edit ? edit(unit) : UnitEditResult::Cancelled;
     }
     void EditExtraPoints(size_t teacherIndex) override {
         log.push_back("extra:" + std::to_string(teacherIndex));
@@ -115,7 +115,7 @@ private:
 };
 
 // The unit editor confirmed with these values.
-inline std::function<int(XmlElement*)> ConfirmUnit(const std::string& school, const std::string& m,
+inline std::function<UnitEditResult(XmlElement*)> ConfirmUnit(const std::string& school, const std::string& m,
                                                    const std::string& p, const std::string& k) {
     return [=](XmlElement* unit) {
         unit->RemoveAllAttributes();
@@ -125,12 +125,12 @@ inline std::function<int(XmlElement*)> ConfirmUnit(const std::string& school, co
         unit->AddAttribute("d", "0");
         unit->AddAttribute("p", p);
         unit->AddAttribute("tesvo", k);
-        return 1;
+        return UnitEditResult::Confirmed;
     };
 }
 
-inline std::function<int(XmlElement*)> CancelUnit() {
-    return [](XmlElement*) { return 2; };
+inline std::function<UnitEditResult(XmlElement*)> CancelUnit() {
+    return [](XmlElement*) { return UnitEditResult::Cancelled; };
 }
 
 class MainPresenterTest : public ::testing::Test {

@@ -161,7 +161,7 @@ TEST_F(NavigationTest, AddingAUnitAttachesItOnlyWhenTheEditorIsConfirmed) {
         EXPECT_EQ(period->IndexOfChild(unit), -1);
         EXPECT_EQ(unit->GetName(), "test");
         EXPECT_EQ(unit->AttributeCount(), 0u);
-        return 2;
+        return UnitEditResult::Cancelled;
     }};
     Choose(Selector::Unit, 3);
     EXPECT_EQ(period->ChildCount(), 2u);

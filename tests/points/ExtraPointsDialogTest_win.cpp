@@ -108,24 +108,14 @@ TEST(ExtraPointsDialog, EscapeAndClosingCancelAndWriteNothing) {
     }
 }
 
-TEST(ExtraPointsDialog, ComputeOnlyFormEndsDuringInitialisation) {
+TEST(ExtraPointsDialog, NoTeacherAtThePositionShowsNothing) {
     XmlDocument doc = TwoTeachers();
-    int32_t points = -1;
-    int32_t fresh = -1;
-    // A dialog that showed would be found here, then closed as a leftover, returning 0.
+    int32_t result = -1;
+    // A dialog that showed would be found here, then closed as a leftover.
     test::RunWithDriver(
         [](DWORD uiThread) { EXPECT_EQ(test::WaitForWindow(uiThread, kCaption, 500), nullptr); },
-        [&] {
-            points = RunExtraPointsDialog(nullptr, doc, 0x10000 + 1);
-            fresh = RunExtraPointsDialog(nullptr, doc, 0x10000);
-        });
-    EXPECT_EQ(points, 12);
-    EXPECT_EQ(fresh, 0);
-    // Reading created the missing values, empty, on the teacher that lacked them.
-    EXPECT_EQ(Attributes(doc.GetRoot()->Child(0)),
-              (Pairs{{"n", "A"}, {"married", ""}, {"kids", ""}, {"syn", ""}}));
-    EXPECT_EQ(RunExtraPointsDialog(nullptr, doc, 0x10000 + 2), 0); // no such teacher
-    EXPECT_EQ(RunExtraPointsDialog(nullptr, doc, 0xFFFFFFFFu), 0);
+        [&] { result = RunExtraPointsDialog(nullptr, doc, 2); });
+    EXPECT_EQ(result, 0);
 }
 
 } // namespace

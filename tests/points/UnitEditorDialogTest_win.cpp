@@ -121,19 +121,19 @@ protected:
 
     // The main window's add flow: a unit built under the period, attached unless the
     // editor was cancelled.
-    int AddUnit(const std::function<void(DWORD)>& script, HWND owner = nullptr) {
+    UnitEditResult AddUnit(const std::function<void(DWORD)>& script, HWND owner = nullptr) {
         auto unit = std::make_unique<XmlElement>(period, "<test />");
-        int result = 0;
+        UnitEditResult result = UnitEditResult::Cancelled;
         test::RunWithDriver(script,
                             [&] { result = RunUnitEditor(owner, unit.get(), dataFolder.Path()); });
-        if (result != 2)
+        if (result == UnitEditResult::Confirmed)
             period->AddChild(std::move(unit));
         return result;
     }
 };
 
 TEST_F(UnitEditorDialogTest, ShowsTheFieldsTheAidsAndTheirTexts) {
-    const int result = AddUnit([](DWORD ui) {
+    const UnitEditResult result = AddUnit([](DWORD ui) {
         HWND dialog = test::WaitForWindow(ui, kCaption);
         ASSERT_TRUE(dialog);
         EXPECT_EQ(test::ControlText(dialog, IDC_UNIT_TYPE), L"");
@@ -187,11 +187,11 @@ TEST_F(UnitEditorDialogTest, ShowsTheFieldsTheAidsAndTheirTexts) {
         EXPECT_STREQ(font.lfFaceName, L"Tahoma");
         test::Click(dialog, IDCANCEL);
     });
-    EXPECT_EQ(result, 2);
+    EXPECT_EQ(result, UnitEditResult::Cancelled);
 }
 
 TEST_F(UnitEditorDialogTest, AUnitFilledFromTheCatalogueAndTheDatesIsAdded) {
-    const int result = AddUnit([](DWORD ui) {
+    const UnitEditResult result = AddUnit([](DWORD ui) {
         HWND dialog = test::WaitForWindow(ui, kCaption);
         ASSERT_TRUE(dialog);
         test::SetControlText(dialog, IDC_UNIT_TYPE, L"ΟΡΓΑΝΙΚΗ");
@@ -217,7 +217,7 @@ TEST_F(UnitEditorDialogTest, AUnitFilledFromTheCatalogueAndTheDatesIsAdded) {
         test::Click(dialog, IDOK);
         EXPECT_TRUE(test::WaitUntilClosed(dialog));
     });
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(result, UnitEditResult::Confirmed);
     ASSERT_EQ(period->ChildCount(), 1u);
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"t", "ΟΡΓΑΝΙΚΗ"}, {"s", "ΑΙΤΩΛΟΑΚΑΡΝΑΝΙΑ - Α - ΑΙΤΩΛΙΚΟ "},
@@ -231,7 +231,7 @@ TEST_F(UnitEditorDialogTest, AUnitFilledFromTheCatalogueAndTheDatesIsAdded) {
 }
 
 TEST_F(UnitEditorDialogTest, RefusesEmptyFieldsAndNumbersOutOfRange) {
-    const int result = AddUnit([](DWORD ui) {
+    const UnitEditResult result = AddUnit([](DWORD ui) {
         HWND dialog = test::WaitForWindow(ui, kCaption);
         ASSERT_TRUE(dialog);
         // The first empty field takes the focus, without a message.
@@ -260,13 +260,13 @@ TEST_F(UnitEditorDialogTest, RefusesEmptyFieldsAndNumbersOutOfRange) {
         test::Click(dialog, IDCANCEL);
         EXPECT_TRUE(test::WaitUntilClosed(dialog));
     });
-    EXPECT_EQ(result, 2);
+    EXPECT_EQ(result, UnitEditResult::Cancelled);
     EXPECT_EQ(period->ChildCount(), 0u);
 }
 
 TEST_F(UnitEditorDialogTest, CancellingANewUnitLeavesThePeriodUnchanged) {
     const std::string before = document.SaveToString();
-    const int result = AddUnit([](DWORD ui) {
+    const UnitEditResult result = AddUnit([](DWORD ui) {
         HWND dialog = test::WaitForWindow(ui, kCaption);
         ASSERT_TRUE(dialog);
         test::SetControlText(dialog, IDC_UNIT_TYPE, L"ΟΡΓΑΝΙΚΗ");
@@ -277,7 +277,7 @@ TEST_F(UnitEditorDialogTest, CancellingANewUnitLeavesThePeriodUnchanged) {
         PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         EXPECT_TRUE(test::WaitUntilClosed(dialog));
     });
-    EXPECT_EQ(result, 2);
+    EXPECT_EQ(result, UnitEditResult::Cancelled);
     EXPECT_EQ(period->ChildCount(), 0u);
     EXPECT_EQ(document.SaveToString(), before);
 }
@@ -287,7 +287,7 @@ TEST_F(UnitEditorDialogTest, AnExistingUnitShowsAndKeepsItsValues) {
     const std::string longName(150, 'x');
     XmlElement* unit = period->AddChildFromText("<test note=\"1\" t=\"ΔΙΑΘΕΣΗ\" s=\"" + longName +
                                                 "\" m=\"07\" d=\"3\" p=\"4\" tesvo=\"6\" />");
-    int result = 0;
+    UnitEditResult result = UnitEditResult::Cancelled;
     test::RunWithDriver(
         [&](DWORD ui) {
             HWND dialog = test::WaitForWindow(ui, kCaption);
@@ -302,7 +302,7 @@ TEST_F(UnitEditorDialogTest, AnExistingUnitShowsAndKeepsItsValues) {
             EXPECT_TRUE(test::WaitUntilClosed(dialog));
         },
         [&] { result = RunUnitEditor(nullptr, unit, dataFolder.Path()); });
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(result, UnitEditResult::Confirmed);
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"t", "ΔΙΑΘΕΣΗ"}, {"s", longName}, {"m", "07"}, {"d", "3"}, {"p", "4"}, {"tesvo", "6"}};
     EXPECT_EQ(AttributesOf(*unit), expected);
@@ -321,7 +321,7 @@ TEST_F(UnitEditorDialogTest, UsesSchoolsXmlFromTheDataFolder) {
 
 TEST_F(UnitEditorDialogTest, WithoutACatalogueItsListsAreRemoved) {
     auto unit = std::make_unique<XmlElement>(period, "<test />");
-    int result = 0;
+    UnitEditResult result = UnitEditResult::Confirmed;
     test::RunWithDriver(
         [](DWORD ui) {
             HWND dialog = test::WaitForWindow(ui, kCaption);
@@ -332,7 +332,7 @@ TEST_F(UnitEditorDialogTest, WithoutACatalogueItsListsAreRemoved) {
             test::Click(dialog, IDCANCEL);
         },
         [&] { result = RunUnitEditor(nullptr, unit.get(), std::unique_ptr<XmlDocument>()); });
-    EXPECT_EQ(result, 2);
+    EXPECT_EQ(result, UnitEditResult::Cancelled);
 }
 
 TEST_F(UnitEditorDialogTest, OpensCentredOnItsOwner) {
