@@ -386,7 +386,7 @@ XmlElement* MainPresenter::Period() const {
 }
 
 // The first selected row of the units view, when it is a unit.
-std::optional<size_t> MainPresenter::UnitRow() const {
+std::optional<size_t> MainPresenter::SelectedUnitRow() const {
     const int row = shown_ == ListView::Units ? view_.SelectedRow() : -1;
     if (row < 0 || static_cast<size_t>(row) >= ChildCount(Period()))
         return std::nullopt;
@@ -413,7 +413,7 @@ XmlElement* MainPresenter::RequireUnit(const char* teacherMessage) {
     XmlElement* period = RequirePeriod(teacherMessage, kNoPeriod);
     if (!period)
         return nullptr;
-    const auto row = UnitRow();
+    const auto row = SelectedUnitRow();
     if (!row) {
         user_.Notify(kNoUnit);
         return nullptr;

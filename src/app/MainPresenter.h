@@ -121,7 +121,7 @@ private:
     std::optional<size_t> PeriodIndex() const;
     XmlElement* Teacher() const;
     XmlElement* Period() const;
-    std::optional<size_t> UnitRow() const;
+    std::optional<size_t> SelectedUnitRow() const;
     // The same, telling the user with `message` when it is missing.
     XmlElement* RequireTeacher(const char* message);
     XmlElement* RequirePeriod(const char* teacherMessage, const char* periodMessage);

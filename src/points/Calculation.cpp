@@ -134,7 +134,9 @@ float TruncateToHundredths(float& v) {
     // Truncating the float itself rather than converting it to an integer keeps values
     // beyond the integer range (a school's points near the 32-bit limit times the
     // months) from overflowing; within the range both give the same.
-    v = static_cast<float>(std::trunc(static_cast<double>(scaled)) / 100.0);
+    // Adding 0.0 turns the -0.0 of a value a hair below zero into 0, so it never
+    // shows as "-0.00".
+    v = static_cast<float>((std::trunc(static_cast<double>(scaled)) + 0.0) / 100.0);
     return v;
 }
 

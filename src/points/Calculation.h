@@ -32,13 +32,21 @@ float TruncateToHundredths(float& v);
 // `n` and each unit's `m`, `d`, `p`, `tesvo`, creating missing ones with empty text.
 void CalculateTeacher(XmlElement* teacher, TeacherResult& result);
 
-// A teacher's totals as the views and the report form them.
+// A figure shown as the sum of two others (a unit's truncated service and its
+// hardship, a period's service and hardship): added in double precision and shown as
+// it is, never rounded to float first, so large figures keep their hundredths.
+inline double ShownSum(float a, float b) {
+    return static_cast<double>(a) + static_cast<double>(b);
+}
+
+// A teacher's totals as the views and the report form them. The running sums are
+// floats; what is formed from them is not rounded to float again.
 struct TeacherTotals {
     float service = 0;  // float sum of the period services, in order
     float hardship = 0; // float sum of the period hardships
     float extra = 0;    // extra points, converted from the integer
-    float Sum() const { return service + hardship; }
-    float GrandTotal() const { return service + hardship + extra; }
+    double Sum() const { return ShownSum(service, hardship); }
+    double GrandTotal() const { return Sum() + static_cast<double>(extra); }
 };
 TeacherTotals SumPeriods(const TeacherResult& result, int32_t extraPoints);
 

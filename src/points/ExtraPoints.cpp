@@ -25,9 +25,10 @@ ExtraPointsInput ReadExtraPoints(XmlElement* teacher) {
     ExtraPointsInput input;
     // Read in this order so that missing ones are appended as married, kids, syn.
     input.married = ReadIntCreating(teacher, kMarried) != 0;
-    // The children count is shown and stored unsigned ("%u"), so a hand-edited
-    // negative value is taken by its unsigned bit pattern, as the dialog shows it.
-    input.kids = static_cast<uint32_t>(ReadIntCreating(teacher, kKids));
+    // A hand-edited negative count is no children (not its unsigned bit pattern,
+    // which would give billions of points).
+    const int32_t kids = ReadIntCreating(teacher, kKids);
+    input.kids = kids > 0 ? static_cast<uint32_t>(kids) : 0;
     input.withSpouse = ReadIntCreating(teacher, kSpouse) != 0;
     return input;
 }

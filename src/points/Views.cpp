@@ -24,14 +24,9 @@ std::vector<std::string> ChildTexts(const XmlElement* parent, std::string_view n
     return texts;
 }
 
-// Float sum of two shown figures, as the list adds them.
-float Plus(float a, float b) {
-    return static_cast<float>(static_cast<double>(a) + b);
-}
-
 Row PointsRow(std::string label, float service, float hardship) {
     return {std::move(label), FormatPoints(service), FormatPoints(hardship),
-            FormatPoints(Plus(service, hardship))};
+            FormatPoints(ShownSum(service, hardship))};
 }
 
 std::vector<ViewColumn> PeriodColumns() {
@@ -54,7 +49,7 @@ std::vector<ViewColumn> UnitColumns() {
             {"Σύνολο Μορίων", 150, Fit::ContentsAndHeader}};
 }
 
-Row UnitRow(size_t index, const XmlElement* unit, UnitResult result) {
+Row UnitViewRow(size_t index, const XmlElement* unit, UnitResult result) {
     // The list shows the unit's service truncated to hundredths, and adds the
     // hardship (which the formatter rounds) to that truncated figure.
     const float service = TruncateToHundredths(result.service);
@@ -67,7 +62,7 @@ Row UnitRow(size_t index, const XmlElement* unit, UnitResult result) {
             ReadText(unit, kUnitPoints),
             FormatPoints(service),
             FormatPoints(result.hardship),
-            FormatPoints(Plus(service, result.hardship))};
+            FormatPoints(ShownSum(service, result.hardship))};
 }
 
 } // namespace
@@ -116,14 +111,14 @@ ViewModel BuildUnitsView(XmlDocument& doc, size_t teacherIndex, size_t periodInd
         // A unit the result does not list counts as zero.
         const UnitResult unit =
             i < periodResult.units.size() ? periodResult.units[i] : UnitResult();
-        view.rows.push_back(UnitRow(i, period->Child(i), unit));
+        view.rows.push_back(UnitViewRow(i, period->Child(i), unit));
     }
     view.rows.push_back(Row(view.columns.size()));
     Row sum(view.columns.size());
     sum[0] = kSumLabel;
     sum[7] = FormatPoints(periodResult.service);
     sum[8] = FormatPoints(periodResult.hardship);
-    sum[9] = FormatPoints(Plus(periodResult.service, periodResult.hardship));
+    sum[9] = FormatPoints(ShownSum(periodResult.service, periodResult.hardship));
     view.rows.push_back(std::move(sum));
     return view;
 }

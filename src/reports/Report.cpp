@@ -54,7 +54,7 @@ template <size_t N> std::string TableHeader(const HeaderCell (&cells)[N]) {
 }
 
 // One label-and-value row of the summary; only the first row sets the column widths.
-void AppendSummaryRow(std::string& out, std::string_view label, float value, bool first) {
+void AppendSummaryRow(std::string& out, std::string_view label, double value, bool first) {
     out += kRowOpen;
     out += first ? "\t\t<td width=\"38%\"><strong>" : "\t\t<td><strong>";
     out += label;
@@ -64,12 +64,6 @@ void AppendSummaryRow(std::string& out, std::string_view label, float value, boo
     out += FormatPoints(value);
     out += "</b></div></td>\r\n";
     out += kRowClose;
-}
-
-// The float sum of two shown figures, formed exactly as the views form it so that the
-// report and the views always agree.
-float Plus(float a, float b) {
-    return static_cast<float>(static_cast<double>(a) + b);
 }
 
 } // namespace
@@ -135,12 +129,12 @@ UnitRowValues ReadUnitRowValues(const XmlElement* unit) {
     return values;
 }
 
-std::string UnitRow(std::string_view periodName, bool showYear, const UnitRowValues& values,
+std::string UnitReportRow(std::string_view periodName, bool showYear, const UnitRowValues& values,
                     UnitResult& result) {
     // The row shows the truncated service and adds the hardship to that, not to the
     // untruncated value, so the row's columns add up on paper.
     const float service = TruncateToHundredths(result.service);
-    const float total = Plus(service, result.hardship);
+    const double total = ShownSum(service, result.hardship);
 
     std::string row = "<tr>\r\n\t<td>";
     if (showYear) {
@@ -160,7 +154,7 @@ std::string UnitRow(std::string_view periodName, bool showYear, const UnitRowVal
         row += kCentredCellBreak;
         row += EscapeHtml(*value);
     }
-    for (const float figure : {service, result.hardship, total}) {
+    for (const double figure : {double{service}, double{result.hardship}, total}) {
         row += kCentredCellBreak;
         row += FormatPoints(figure);
     }
@@ -169,10 +163,10 @@ std::string UnitRow(std::string_view periodName, bool showYear, const UnitRowVal
 }
 
 std::string YearRow(std::string_view periodName, const PeriodResult& period) {
-    const float sum = Plus(period.service, period.hardship);
+    const double sum = ShownSum(period.service, period.hardship);
     std::string row = "<tr>\r\n\t<td><center>";
     row += EscapeHtml(periodName);
-    for (const float figure : {period.service, period.hardship, sum}) {
+    for (const double figure : {double{period.service}, double{period.hardship}, sum}) {
         row += kCentredCellBreak;
         row += FormatPoints(figure);
     }
@@ -209,7 +203,7 @@ std::optional<ReportParts> BuildReportParts(XmlDocument& doc, size_t teacherInde
         // Only a period's first unit row names the year.
         std::string previousName;
         for (size_t u = 0; u < periodResult.units.size() && u < period->ChildCount(); ++u) {
-            parts.unitsTable += UnitRow(periodName, periodName != previousName,
+            parts.unitsTable += UnitReportRow(periodName, periodName != previousName,
                                         ReadUnitRowValues(period->Child(u)), periodResult.units[u]);
             previousName = periodName;
         }

@@ -44,6 +44,13 @@ TEST(TruncateToHundredths, TruncatesTowardZeroInPlace) {
     }
 }
 
+TEST(TruncateToHundredths, AHairBelowZeroIsPositiveZero) {
+    for (float value : {-0.004f, -2.98e-8f, -0.0f}) {
+        EXPECT_FALSE(std::signbit(TruncateToHundredths(value))) << value;
+        EXPECT_EQ(Shown(value), "0.00");
+    }
+}
+
 TEST(TruncateToHundredths, ValuesBeyondTheIntegerRangeDoNotOverflow) {
     // The hundredfold lies beyond 2^31 and is already a whole float; it is truncated as
     // it is instead of through an integer. Its rounding to float (spacing 2048 and

@@ -72,9 +72,14 @@ TEST(ExtraPoints, ReadingCreatesMissingAttributesEmptyInOrder) {
     EXPECT_EQ(ComputeExtraPoints(nullptr), 0);
 }
 
-TEST(ExtraPoints, NegativeChildrenAreTakenByTheirUnsignedValue) {
-    auto doc = DocumentWith("<u n=\"A\" married=\"0\" kids=\"-1\" syn=\"0\"/>");
-    EXPECT_EQ(ReadExtraPoints(TeacherAt(*doc, 0)).kids, 4294967295u);
+// A hand-edited negative count is no children: never billions of points.
+TEST(ExtraPoints, NegativeChildrenCountAsNone) {
+    for (const char* kids : {"-1", "-2147483648", "-99999999999"}) {
+        auto doc = DocumentWith(std::string("<u n=\"A\" married=\"1\" kids=\"") + kids +
+                                "\" syn=\"0\"/>");
+        EXPECT_EQ(ReadExtraPoints(TeacherAt(*doc, 0)).kids, 0u) << kids;
+        EXPECT_EQ(ComputeExtraPoints(TeacherAt(*doc, 0)), 4) << kids;
+    }
 }
 
 TEST(ExtraPoints, ConfirmWritesOntoTheExistingAttributesKeepingTheirOrder) {

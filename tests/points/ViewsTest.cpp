@@ -146,6 +146,34 @@ TEST(UnitsView, PeriodWithoutUnitsAndMissingPositions) {
     EXPECT_TRUE(BuildUnitsView(doc, 1, 0).columns.empty());
 }
 
+// Sums are formed in double and shown as they are: a float would keep no hundredths
+// once a figure passes about a hundred thousand.
+TEST(Views, LargeFiguresKeepTheirHundredthsInEverySum) {
+    auto doc = TeacherDocument({{{"1", "0", "5", "2147483647"}}});
+    EXPECT_EQ(BuildUnitsView(*doc, 0, 0).rows,
+              (Rows{{"1", "ΣΧΟΛΕΙΟ", "ΟΡΓΑΝΙΚΗ", "1", "0", "5", "2147483647", "0.20",
+                     "178956976.00", "178956976.20"},
+                    {"", "", "", "", "", "", "", "", "", ""},
+                    {"Sum", "", "", "", "", "", "", "0.20", "178956992.00", "178956992.20"}}));
+    // The period's hardship is truncated through float(v * 100), which moves it to the
+    // neighbouring float; its sums still keep their hundredths.
+    EXPECT_EQ(BuildPeriodsView(*doc, 0).rows,
+              (Rows{{"2001", "0.20", "178956992.00", "178956992.20"},
+                    {"", "", "", ""},
+                    {"Sum", "0.20", "178956992.00", "178956992.20"},
+                    {"Extra", "", "", "0.00"},
+                    {"Sum", "", "", "178956992.20"}}));
+}
+
+// Hardships of 7, -3 and -4 twelfths add up in float to a hair below zero; truncated
+// to hundredths that is zero, shown without a sign.
+TEST(Views, AHairBelowZeroShowsAsZero) {
+    auto doc = TeacherDocument({{{"1", "0", "5", "7"}, {"1", "0", "5", "-3"}, {"1", "0", "5", "-4"}}});
+    EXPECT_EQ(BuildPeriodsView(*doc, 0).rows[0], (std::vector<std::string>{"2001", "0.62", "0.00", "0.62"}));
+    EXPECT_EQ(BuildUnitsView(*doc, 0, 0).rows[4],
+              (std::vector<std::string>{"Sum", "", "", "", "", "", "", "0.62", "0.00", "0.62"}));
+}
+
 TEST(SelectorTexts, NamesInDocumentOrder) {
     XmlDocument doc("<root><u n=\"A\"><y n=\"2010\"><test s=\"S1\"/><test/></y><y/></u><u/></root>",
                     XmlDocument::FromText);

@@ -50,8 +50,9 @@ constexpr const char* kSummaryFormat =
 
 std::string PrintfSummary(float service, float hardship, float extra) {
     char buffer[4096];
+    // The grand total is added in double, not rounded to float before it is printed.
     std::snprintf(buffer, sizeof buffer, kSummaryFormat, service, hardship, extra,
-                  service + hardship + extra);
+                  double{service} + double{hardship} + double{extra});
     return buffer;
 }
 
@@ -163,6 +164,19 @@ TEST(ReportFragments, SummaryOfATeacherIsByteExact) {
               "\t\t<td><div align=\"center\"><b>22.03</b></div></td>\r\n"
               "\t\t</tr>\r\n"
               "\t\t</table>\r\n");
+}
+
+// The report forms its sums as the views do: in double, so large figures keep their
+// hundredths.
+TEST(ReportFragments, LargeFiguresKeepTheirHundredths) {
+    XmlDocument doc("<root><u n=\"Α\"><y n=\"2001\"><test t=\"Τ\" s=\"Σ\" m=\"1\" d=\"0\" "
+                    "p=\"5\" tesvo=\"2147483647\"/></y></u></root>",
+                    XmlDocument::FromText);
+    const auto parts = BuildReportParts(doc, 0, false);
+    ASSERT_TRUE(parts);
+    EXPECT_NE(parts->unitsTable.find("<center>178956976.20</center>"), std::string::npos);
+    EXPECT_NE(parts->yearsTable.find("<center>178956992.20</center>"), std::string::npos);
+    EXPECT_NE(parts->summaryTable.find("<b>178956992.20</b>"), std::string::npos);
 }
 
 TEST(ReportFragments, SummaryIsWhatItsFormatStringPrints) {
