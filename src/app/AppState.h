@@ -2,6 +2,7 @@
 // The process-wide state of the program, created at start and torn down at exit.
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "xml/Xml.h"
 
@@ -20,6 +21,9 @@ struct AppState {
     std::filesystem::path dataFile;
     // The data file's tree; empty after "exit without saving".
     std::unique_ptr<XmlDocument> document;
+    // Why the data file is not saved over (it could not be read at start); empty when
+    // saving works as usual.
+    std::string dataFileProblem;
     ElementClipboard clipboard;
     // Flipped by "Εναλλαγή τρόπου υπολογισμού"; no calculation reads it.
     bool calculationMethod = true;

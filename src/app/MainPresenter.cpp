@@ -20,6 +20,8 @@ constexpr const char* kAddPeriodEntry = "Προσθήκη περιόδου...";
 constexpr const char* kChooseUnit = "Επιλογή σχολείου...";
 constexpr const char* kAddUnitEntry = "Προσθήκη σχολείου...";
 constexpr const char* kReportCaption = "Εκτύπωση αναφοράς για εκπαιδευτικό: ";
+// The report button's caption in the teachers view, where it prints for everyone.
+constexpr const char* kReportAllCaption = "Εκτυπωση αναφορας για όλους τους χρήστες";
 
 // Offers to fill an empty level at once.
 constexpr const char* kNoTeachersPrompt =
@@ -232,6 +234,7 @@ void MainPresenter::ShowTeachersView() {
     SetSelector(Selector::Period, {});
     SetSelector(Selector::Unit, {});
     ShowModel(ListView::Teachers, BuildTeachersView(doc));
+    view_.SetReportButtonText(kReportAllCaption);
     if (Root() && Root()->ChildCount() == 0 && user_.AskYesNo(kNoTeachersPrompt))
         AddTeacher();
 }
@@ -628,10 +631,26 @@ void MainPresenter::SaveNow() {
     case SaveResult::NotSound:
         user_.NotifyPlain(kNotSavedMessage);
         break;
+    case SaveResult::NoFileName:
+        user_.NotifyError(NotSavedOverUnreadFileMessage(state_.dataFile, state_.dataFileProblem));
+        break;
     case SaveResult::WriteFailed:
-        user_.Notify(WriteFailedMessage(state_.dataFile));
+        user_.NotifyError(WriteFailedMessage(state_.dataFile));
         break;
     }
+}
+
+bool MainPresenter::SaveForSessionEnd() {
+    return !state_.document || SaveDataFile(*state_.document) == SaveResult::Saved;
+}
+
+void MainPresenter::Refresh() {
+    if (PeriodIndex())
+        RefreshPeriodLevel();
+    else if (TeacherIndex())
+        RefreshTeacherLevel();
+    else
+        Initialise();
 }
 
 void MainPresenter::ExitSaving() {

@@ -52,6 +52,8 @@ public:
     virtual void Notify(const std::string& text) = 0;
     // The save refusal: no caption of its own and only an OK button.
     virtual void NotifyPlain(const std::string& text) = 0;
+    // A failure the user must know of (a file that could not be written): error icon.
+    virtual void NotifyError(const std::string& text) = 0;
     // The one-line input box; nullopt when cancelled. The text is at most 99 characters.
     virtual std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
                                                const std::string& initial) = 0;
@@ -85,6 +87,11 @@ public:
     void OnListDoubleClick();
     // Runs a command of the main window; false when `id` is none of its commands.
     bool RunCommand(int id);
+    // Shows the current level again from the document (after a command failed midway).
+    void Refresh();
+    // Windows is ending the session: the data is saved as at a normal exit, without
+    // asking anything (no message can be shown now). True when nothing was left unsaved.
+    bool SaveForSessionEnd();
 
     const SelectorState& GetSelector(Selector selector) const;
     const ViewModel& List() const { return list_; }

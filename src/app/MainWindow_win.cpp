@@ -39,6 +39,7 @@ private:
     void OnOk() override {}              // Enter does nothing here
     void OnCancel() override { End(1); } // Escape, the close box, Alt+F4: exit with saving
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+    void OnFailureReported() override { presenter_.Refresh(); }
 
     void Layout();
     HWND List() const { return Item(IDC_MAIN_LIST); }
@@ -67,6 +68,7 @@ private:
     void NotifyPlain(const std::string& text) override {
         MessageBoxW(Handle(), Widen(text).c_str(), nullptr, MB_OK);
     }
+    void NotifyError(const std::string& text) override { Ask(text, MB_OK | MB_ICONERROR); }
     std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
                                        const std::string& initial) override {
         return RunInputBox(Handle(), icon_, title, prompt, initial);
@@ -122,9 +124,19 @@ bool MainWindow::OnCommand(int id, int code, HWND) {
     return presenter_.RunCommand(id);
 }
 
-INT_PTR MainWindow::OnMessage(UINT message, WPARAM, LPARAM lParam, bool& handled) {
+INT_PTR MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
     handled = true;
     switch (message) {
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        // The process ends when this returns, without the dialog's normal end: the
+        // data is saved now, as at any exit, and the icon leaves the tray.
+        if (wParam) {
+            presenter_.SaveForSessionEnd();
+            tray_.Remove();
+        }
+        return 0;
     case WM_SIZE:
         Layout();
         return 0;

@@ -48,6 +48,10 @@ void SaveAtExit(AppState& state) {
     case SaveResult::NotSound:
         MessageBoxW(nullptr, Widen(kNotSavedMessage).c_str(), nullptr, MB_OK);
         break;
+    case SaveResult::NoFileName:
+        ShowMessage(nullptr, NotSavedOverUnreadFileMessage(state.dataFile, state.dataFileProblem),
+                    MB_OK | MB_ICONERROR);
+        break;
     case SaveResult::WriteFailed:
         ShowMessage(nullptr, WriteFailedMessage(state.dataFile), MB_OK | MB_ICONERROR);
         break;
@@ -67,7 +71,8 @@ int RunMainProgram() {
 
     LoadedData loaded = LoadDataFile(state.dataFile);
     state.document = std::move(loaded.document);
-    if (loaded.unreadable)
+    state.dataFileProblem = DataFileProblem(loaded);
+    if (loaded.unreadable || loaded.notOpened)
         ShowMessage(nullptr, UnreadableDataFileMessage(loaded, state.dataFile),
                     MB_OK | MB_ICONWARNING);
 

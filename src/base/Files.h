@@ -2,6 +2,7 @@
 // File access for the core. Paths are std::filesystem::path, which is UTF-16 on
 // Windows, so folders with Greek names work; the core passes UTF-8 text around
 // and converts at this edge.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,19 +16,37 @@ std::string PathToUtf8(const std::filesystem::path& path);
 // The whole file, or nothing when it cannot be opened or read.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 
-// Writes bytes to a temporary file beside the target, flushes it to disk and only
-// then replaces the target. On any failure the target keeps its old contents, the
-// temporary file is removed and false is returned.
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+// Writes bytes to a fresh temporary file beside the target (created exclusively under
+// a new name, never through a link that stands there), flushes it to disk, gives it
+// the target's permissions and only then puts it in the target's place; the folder is
+// flushed after that. On any failure the target keeps its old contents, the temporary
+// file is removed and false is returned. With `backup`, the file that was replaced is
+// kept under that name (one generation: an older backup is replaced).
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                         const std::filesystem::path& backup = {});
+
+// Removes the temporary files a save left beside `target` when it was stopped midway
+// (the program killed, the power gone). The target itself is never touched.
+void RemoveStaleSaveFiles(const std::filesystem::path& target);
+
+// Why a file that exists cannot be read, in the system's words ("Permission denied",
+// "The process cannot access the file because it is being used by another process.");
+// empty when the system gives no reason.
+std::string ReadFailureReason(const std::filesystem::path& path);
 
 // Plain write (creating or truncating), for files that are not precious (reports, probes).
 bool WriteFileBytes(const std::filesystem::path& target, std::string_view bytes);
 
 namespace detail {
-// Platform part of WriteFileAtomically: write and flush `bytes` to `temp`, then move it over
-// `target`.
-bool WriteFlushAndReplace(const std::filesystem::path& temp, const std::filesystem::path& target,
-                          std::string_view bytes);
+// The name of a save's temporary file for `target`, made unique by `token`.
+std::filesystem::path SaveFileName(const std::filesystem::path& target, uint32_t token);
+// Platform part of WriteFileAtomically: create `temp` exclusively (false, with
+// `exists` set, when something already stands there), write and flush `bytes`.
+bool WriteNewFile(const std::filesystem::path& temp, std::string_view bytes, bool& exists);
+// Platform part of WriteFileAtomically: put `temp` in the place of `target`, keeping the
+// target's permissions and, with `backup`, the replaced file under that name.
+bool ReplaceWithNewFile(const std::filesystem::path& temp, const std::filesystem::path& target,
+                        const std::filesystem::path& backup);
 } // namespace detail
 
 } // namespace tesvo

@@ -2,14 +2,51 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <string>
+
+#include "base/Text.h"
+
+namespace tesvo {
+
+std::string ReadFailureReason(const std::filesystem::path& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return {};
+    }
+    const DWORD error = GetLastError();
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::u16string reason;
+    if (text && length > 0)
+        reason.assign(text, text + length);
+    if (text)
+        LocalFree(text);
+    while (!reason.empty() && (reason.back() == u'\r' || reason.back() == u'\n' || reason.back() == u' '))
+        reason.pop_back();
+    if (reason.empty())
+        return "error " + std::to_string(error);
+    return Utf16ToUtf8(reason);
+}
+
+} // namespace tesvo
+
 namespace tesvo::detail {
 
-bool WriteFlushAndReplace(const std::filesystem::path& temp, const std::filesystem::path& target,
-                          std::string_view bytes) {
-    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+bool WriteNewFile(const std::filesystem::path& temp, std::string_view bytes, bool& exists) {
+    exists = false;
+    // CREATE_NEW fails where anything stands at the name, a link included.
+    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
         return false;
+    }
     size_t written = 0;
     bool ok = true;
     while (ok && written < bytes.size()) {
@@ -20,8 +57,32 @@ bool WriteFlushAndReplace(const std::filesystem::path& temp, const std::filesyst
     }
     ok = ok && FlushFileBuffers(file);
     ok = CloseHandle(file) && ok;
-    if (!ok)
-        return false;
+    return ok;
+}
+
+bool ReplaceWithNewFile(const std::filesystem::path& temp, const std::filesystem::path& target,
+                        const std::filesystem::path& backup) {
+    const bool targetExists = GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (targetExists) {
+        // ReplaceFile keeps the replaced file's attributes and permissions, and can keep
+        // the replaced file itself as the backup.
+        if (ReplaceFileW(target.c_str(), temp.c_str(), backup.empty() ? nullptr : backup.c_str(),
+                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+            return true;
+        if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            // The old file went to the backup name but the new one could not follow:
+            // finish the move, or put the old file back, so the data file never goes.
+            if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
+                return true;
+            if (!backup.empty())
+                MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+            return false;
+        }
+        // Where the system cannot replace (some network folders): a copy for the backup,
+        // then a move.
+        if (!backup.empty() && !CopyFileW(target.c_str(), backup.c_str(), FALSE))
+            return false;
+    }
     return MoveFileExW(temp.c_str(), target.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }

@@ -385,6 +385,9 @@ private:
 // The whole file, UTF-16 LE (byte order mark FF FE) converted to UTF-8; nothing when
 // the file cannot be opened.
 std::optional<std::string> LoadFileText(const std::filesystem::path& file);
+// The text of a file's bytes as the reader takes them: UTF-16 LE (byte order mark
+// FF FE) converted to UTF-8 up to its first zero unit, anything else as it is.
+std::string FileBytesToText(std::string bytes);
 // Position just past the end tag that closes the element whose "<" is at `start`,
 // or std::string_view::npos.
 size_t FindElementEnd(std::string_view text, size_t start);

@@ -526,12 +526,18 @@ void XmlElement::ApplyStartTag(std::string_view text) {
 // ---------------------------------------------------------------------------------------------
 // Reading files
 
+std::string FileBytesToText(std::string bytes) {
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE)
+        return Utf16LittleEndianToUtf8(bytes);
+    return bytes;
+}
+
 std::optional<std::string> LoadFileText(const std::filesystem::path& file) {
     std::optional<std::string> bytes = ReadFileBytes(file);
-    if (bytes && bytes->size() >= 2 && static_cast<unsigned char>((*bytes)[0]) == 0xFF &&
-        static_cast<unsigned char>((*bytes)[1]) == 0xFE)
-        return Utf16LittleEndianToUtf8(*bytes);
-    return bytes;
+    if (!bytes)
+        return std::nullopt;
+    return FileBytesToText(std::move(*bytes));
 }
 
 size_t FindElementEnd(std::string_view text, size_t start) {

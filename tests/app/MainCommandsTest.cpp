@@ -503,6 +503,46 @@ TEST_F(SaveTest, SaveNowWritesTheDocumentSilently) {
     EXPECT_NE(FileBytes().find("n=\"Νέος\""), std::string::npos);
 }
 
+TEST_F(SaveTest, EachSaveKeepsTheFileItReplacedAsTheBackup) {
+    LoadFromFile();
+    const std::string original = FileBytes();
+    user.texts = {std::string("Πρώτος"), std::string("Δεύτερος")};
+    Run(CMD_ADD_TEACHER);
+    Run(CMD_SAVE_NOW);
+    EXPECT_EQ(ReadFileBytes(scratch / "tesvo.xml.bak").value_or(""), original);
+    const std::string firstSave = FileBytes();
+    Run(CMD_ADD_TEACHER);
+    Run(CMD_SAVE_NOW);
+    EXPECT_EQ(ReadFileBytes(scratch / "tesvo.xml.bak").value_or(""), firstSave);
+}
+
+// A data file that could not be read at start is never written over; the user is told
+// why nothing was saved.
+TEST_F(SaveTest, ADataFileThatCouldNotBeReadIsNotWrittenOver) {
+    LoadFromFile();
+    state.document->SetFileName({});
+    state.dataFileProblem = "Permission denied";
+    user.texts = {std::string("Νέος")};
+    Run(CMD_ADD_TEACHER);
+    Run(CMD_SAVE_NOW);
+    EXPECT_EQ(user.log.back(),
+              "error:" + NotSavedOverUnreadFileMessage(file, "Permission denied"));
+    EXPECT_NE(user.log.back().find("Permission denied"), std::string::npos);
+    EXPECT_EQ(FileBytes(), test::ReadDataFile("app-main.xml"));
+    EXPECT_FALSE(presenter.SaveForSessionEnd());
+    EXPECT_EQ(FileBytes(), test::ReadDataFile("app-main.xml"));
+}
+
+TEST_F(SaveTest, TheEndOfTheWindowsSessionSavesWithoutAsking) {
+    LoadFromFile();
+    user.texts = {std::string("Πριν το κλείσιμο")};
+    Run(CMD_ADD_TEACHER);
+    const size_t messages = user.log.size();
+    EXPECT_TRUE(presenter.SaveForSessionEnd());
+    EXPECT_EQ(user.log.size(), messages);
+    EXPECT_NE(FileBytes().find("n=\"Πριν το κλείσιμο\""), std::string::npos);
+}
+
 TEST_F(SaveTest, ExitWithoutSavingKeepsTheLastSave) {
     LoadFromFile();
     user.texts = {std::string("Σωσμένος"), std::string("Χαμένος")};
@@ -546,7 +586,7 @@ TEST_F(SaveTest, AFailedWriteIsReported) {
     state.document->SetFileName(missing);
     state.dataFile = missing;
     Run(CMD_SAVE_NOW);
-    EXPECT_EQ(user.log, (Entries{"notify:" + WriteFailedMessage(missing)}));
+    EXPECT_EQ(user.log, (Entries{"error:" + WriteFailedMessage(missing)}));
 }
 
 TEST_F(CommandsTest, ExitWithSavingClosesTheWindow) {

@@ -70,6 +70,7 @@ public:
     }
     void Notify(const std::string& text) override { log.push_back("notify:" + text); }
     void NotifyPlain(const std::string& text) override { log.push_back("plain:" + text); }
+    void NotifyError(const std::string& text) override { log.push_back("error:" + text); }
     std::optional<std::string> AskText(const std::string& title, const std::string& prompt,
                                        const std::string& initial) override {
         log.push_back("text:" + title + "|" + prompt);

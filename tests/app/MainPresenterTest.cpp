@@ -104,8 +104,8 @@ TEST_F(NavigationTest, FirstEntriesLeadBackUpTheLevels) {
     EXPECT_TRUE(presenter.GetSelector(Selector::Period).entries.empty());
     // Going back to the teachers runs the window initialisation again, menu included.
     EXPECT_EQ(view.menus.size(), 2u);
-    // The report button keeps the last teacher's caption.
-    EXPECT_EQ(view.reportButton, "Εκτύπωση αναφοράς για εκπαιδευτικό: " + kTeacher0);
+    // Back in the teachers view the report button prints for everyone, and says so.
+    EXPECT_EQ(view.reportButton, "Εκτυπωση αναφορας για όλους τους χρήστες");
     ExpectWindowMirrorsPresenter();
 }
 

@@ -130,6 +130,67 @@ TEST(LoadDataFile, UnreadableFileIsCopiedBeforeAnythingCanOverwriteIt) {
     EXPECT_EQ(LoadDataFile(data).safetyCopy, scratch / "tesvo-unreadable-2.xml");
 }
 
+// Content the program never writes means the file was damaged: a power loss that
+// zeroed its first block, text after a zero byte, a zero unit in UTF-16. Each is copied
+// aside and reported; what could be read is shown and can be saved.
+TEST(LoadDataFile, FilesHoldingAZeroAreNotLoadedCleanly) {
+    const std::string declaration =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n";
+    const std::string teacher = "<root>\r\n\t<u n=\"A\"/>\r\n</root>\r\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : declaration + "<root><u n=\"A\"/>")
+        utf16 += std::string{c, '\0'};
+    utf16 += std::string(2, '\0') + "<\0u\0/\0>\0";
+    const std::string cases[] = {
+        std::string(512, '\0') + declaration + teacher,
+        declaration + teacher + std::string(1, '\0') + "<u n=\"B\"/>",
+        utf16,
+    };
+    for (const std::string& bytes : cases) {
+        test::ScratchFolder scratch;
+        const fs::path data = scratch / "tesvo.xml";
+        ASSERT_TRUE(WriteFileBytes(data, bytes));
+        LoadedData loaded = LoadDataFile(data);
+        EXPECT_TRUE(loaded.unreadable) << bytes.size();
+        EXPECT_EQ(ReadFileBytes(loaded.safetyCopy).value_or(""), bytes);
+        EXPECT_EQ(DataFileProblem(loaded), "");
+        ASSERT_NE(loaded.document->GetRoot(), nullptr);
+        EXPECT_EQ(SaveDataFile(*loaded.document), SaveResult::Saved);
+        EXPECT_EQ(ReadFileBytes(loaded.safetyCopy).value_or(""), bytes);
+    }
+}
+
+// A data file that exists but cannot be read at all (here a folder stands at its
+// name; a locked file is tried under Windows) is never written over.
+TEST(LoadDataFile, AFileThatCannotBeOpenedIsNeverWrittenOver) {
+    test::ScratchFolder scratch;
+    const fs::path data = scratch / "tesvo.xml";
+    fs::create_directory(data);
+    ASSERT_TRUE(WriteFileBytes(data / "inside.txt", "kept"));
+    LoadedData loaded = LoadDataFile(data);
+    EXPECT_TRUE(loaded.notOpened);
+    EXPECT_FALSE(DataFileProblem(loaded).empty());
+    const std::string message = UnreadableDataFileMessage(loaded, data);
+    EXPECT_NE(message.find(PathToUtf8(data)), std::string::npos);
+    ASSERT_NE(loaded.document->GetRoot(), nullptr);
+    loaded.document->GetRoot()->AddChildFromText("<u n=\"B\" />");
+    EXPECT_EQ(SaveDataFile(*loaded.document), SaveResult::NoFileName);
+    EXPECT_TRUE(fs::is_directory(data));
+    EXPECT_EQ(ReadFileBytes(data / "inside.txt").value_or(""), "kept");
+    EXPECT_EQ(std::distance(fs::directory_iterator(scratch.Path()), {}), 1);
+}
+
+TEST(LoadDataFile, StaleTemporaryFilesOfAStoppedSaveAreRemovedAtStart) {
+    test::ScratchFolder scratch;
+    const fs::path data = scratch / "tesvo.xml";
+    ASSERT_TRUE(WriteFileBytes(data, test::ReadDataFile("app-one-teacher.xml")));
+    ASSERT_TRUE(WriteFileBytes(scratch / "tesvo.xml.save-0badf00d.tmp", "<?xml"));
+    LoadedData loaded = LoadDataFile(data);
+    EXPECT_FALSE(loaded.unreadable);
+    EXPECT_FALSE(fs::exists(scratch / "tesvo.xml.save-0badf00d.tmp"));
+    EXPECT_EQ(loaded.document->GetRoot()->ChildCount(), 1u);
+}
+
 TEST(LoadDataFile, TextWithoutDeclarationIsKeptAndLaterSavesStillWork) {
     test::ScratchFolder scratch;
     const fs::path data = scratch / "tesvo.xml";
@@ -153,11 +214,11 @@ TEST(LoadDataFile, CleanFileIsNotReported) {
 
 TEST(SaveDataFile, AFailedWriteIsReportedAndLeavesTheFileAlone) {
     test::ScratchFolder scratch;
-    const fs::path data = scratch / "tesvo.xml";
+    // A name so long that no temporary file can be made beside it.
+    const fs::path data = scratch / (std::string(245, 't') + ".xml");
     ASSERT_TRUE(WriteFileBytes(data, test::ReadDataFile("app-one-teacher.xml")));
     LoadedData loaded = LoadDataFile(data);
     loaded.document->GetRoot()->AddChildFromText("<u n=\"B\" />");
-    fs::create_directory(scratch / "tesvo.xml.tmp-save"); // blocks the temporary file
     EXPECT_EQ(SaveDataFile(*loaded.document), SaveResult::WriteFailed);
     EXPECT_EQ(ReadFileBytes(data).value(), test::ReadDataFile("app-one-teacher.xml"));
 }

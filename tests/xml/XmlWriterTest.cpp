@@ -160,19 +160,17 @@ TEST(XmlDocumentSave, WritesTheDocumentsOwnFile) {
 
 TEST(XmlDocumentSave, FailureLeavesTheOldFileAsItWas) {
     test::ScratchFolder folder;
-    const auto file = folder / "tesvo.xml";
+    // A name so long that no temporary file can be made beside it.
+    const auto file = folder / (std::string(245, 'x') + ".xml");
     const std::string original = test::ReadDataFile("xml-data-greek.xml");
     ASSERT_TRUE(WriteFileBytes(file, original));
     XmlDocument document(file);
     document.GetRoot()->RemoveChild(0);
-    // The temporary file cannot be made where a folder of its name stands.
-    std::filesystem::create_directory(folder / "tesvo.xml.tmp-save");
     EXPECT_EQ(document.Save(), 0);
     EXPECT_EQ(ReadFileBytes(file).value(), original);
     EXPECT_EQ(document.Save(folder / "missing" / "tesvo.xml"), 0);
-    std::filesystem::remove(folder / "tesvo.xml.tmp-save");
-    EXPECT_EQ(document.Save(), 1);
-    EXPECT_EQ(XmlDocument(file).GetRoot()->ChildCount(), 2u);
+    EXPECT_EQ(document.Save(folder / "tesvo.xml"), 1);
+    EXPECT_EQ(XmlDocument(folder / "tesvo.xml").GetRoot()->ChildCount(), 2u);
 }
 
 TEST(XmlDocumentSave, SetValueWithIncompleteReferenceSurvivesSaveAndLoad) {
