@@ -40,9 +40,16 @@ std::filesystem::path ProfileFolder() {
 }
 
 std::filesystem::path TemporaryFolder() {
-    wchar_t buffer[MAX_PATH + 1] = {};
-    const DWORD got = GetTempPathW(MAX_PATH + 1, buffer);
-    return std::filesystem::path(WithoutTrailingBackslash(std::wstring(buffer, got)));
+    // Asked with a buffer too small, the system answers with the size it needs.
+    std::vector<wchar_t> buffer(MAX_PATH + 1);
+    for (;;) {
+        const DWORD got = GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());
+        if (got == 0)
+            return {};
+        if (got < buffer.size())
+            return std::filesystem::path(WithoutTrailingBackslash(std::wstring(buffer.data(), got)));
+        buffer.resize(got + 1);
+    }
 }
 
 std::filesystem::path ProgramFile() {
