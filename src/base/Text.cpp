@@ -1,5 +1,8 @@
 #include "base/Text.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <cstdio>
 #include <limits>
 
@@ -169,7 +172,46 @@ std::string FormatUnsigned(uint32_t value) {
     return buffer;
 }
 
+namespace {
+
+// "%3.2f" of a value whose hundredfold, computed in double, lies clearly away from a
+// rounding tie: the computed product then rounds to the same whole number as the exact
+// one, so the digits can be written from it. False where a tie is too close to tell
+// (or the value is out of range): the C formatter decides those.
+bool FormatPointsQuickly(double value, std::string& out) {
+    const double hundredfold = value * 100.0;
+    const double magnitude = std::fabs(hundredfold);
+    if (!(magnitude < 1e15))
+        return false;
+    const double whole = std::floor(magnitude);
+    const double fraction = magnitude - whole;
+    // The product's error is at most half a unit in its last place; stay several away.
+    const double margin = std::ldexp(std::max(magnitude, 1.0), -48);
+    if (std::fabs(fraction - 0.5) <= margin)
+        return false;
+    uint64_t cents = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* at = end;
+    for (int i = 0; i < 3 || cents > 0; ++i) {
+        if (i == 2)
+            *--at = '.';
+        *--at = static_cast<char>('0' + cents % 10);
+        cents /= 10;
+    }
+    // The sign comes from the value, as the C formatter shows it ("-0.00" included).
+    if (std::signbit(value))
+        *--at = '-';
+    out.assign(at, end);
+    return true;
+}
+
+} // namespace
+
 std::string FormatPoints(double value) {
+    std::string text;
+    if (FormatPointsQuickly(value, text))
+        return text;
     char buffer[512];
     std::snprintf(buffer, sizeof buffer, "%3.2f", value);
     return buffer;

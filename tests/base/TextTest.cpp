@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
 namespace tesvo {
 namespace {
 
@@ -39,6 +44,38 @@ TEST(FormatPoints, TwoDecimalsRoundedFromTheBinaryValue) {
     EXPECT_EQ(FormatPoints(0.125), "0.12");
     EXPECT_EQ(FormatPoints(0.375), "0.38");
     EXPECT_EQ(FormatPoints(2147483647.0 * 7 / 12), "1252698794.08"); // wide values keep every digit
+}
+
+// Every figure goes through FormatPoints: it must print exactly what "%3.2f" prints,
+// ties and signs included, for floats of every size the points can take.
+TEST(FormatPoints, AgreesWithTheCFormatterEverywhere) {
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    std::vector<double> values = {0.005,  0.015,  0.025,   1.005, 2.675, -0.005, -0.0,
+                                  -0.001, 1e15,   -1e15,   1e300, 0.125, 0.375,  1.0 / 3,
+                                  4.255,  1e-300, 123.455, 5e-324};
+    for (int i = 0; i < 200000; ++i) {
+        const uint64_t bits = next();
+        float asFloat;
+        const uint32_t low = static_cast<uint32_t>(bits);
+        std::memcpy(&asFloat, &low, sizeof asFloat);
+        if (std::isfinite(asFloat))
+            values.push_back(asFloat);
+        // Sums of two floats, as the views show them, and hundredths near ties.
+        values.push_back(static_cast<double>(static_cast<int32_t>(bits >> 32)) / 100.0 + 0.005);
+        values.push_back(static_cast<double>(static_cast<float>((bits >> 20) % 100000000) / 7.0f) +
+                         static_cast<double>(static_cast<float>((bits >> 3) % 1000) / 12.0f));
+    }
+    for (const double value : values) {
+        char expected[512];
+        std::snprintf(expected, sizeof expected, "%3.2f", value);
+        ASSERT_EQ(FormatPoints(value), expected) << std::hexfloat << value;
+    }
 }
 
 TEST(FormatUnsigned, WritesThe32BitPattern) {
