@@ -6,12 +6,15 @@
 #include "app/CommandLine.h"
 #include "app/DataFile.h"
 #include "app/DataFolder.h"
+#include "app/InstanceClaim.h"
+#include "app/InstanceClaim_win.h"
 #include "win/Dialog_win.h"
 #include "win/Resources_win.h"
 #include "app/MainWindow_win.h"
 #include "win/Session_win.h"
 #include "win/SystemFolders_win.h"
 #include "win/WinText_win.h"
+#include "base/Files.h"
 
 namespace tesvo {
 namespace {
@@ -67,6 +70,22 @@ int RunMainProgram() {
     state.tempFolder = TemporaryFolder();
     state.dataFolder = ChooseDataFolderOnThisSystem();
     state.dataFile = state.dataFolder / kDataFileName;
+
+    // One running program per data file: a second one would overwrite the first one's
+    // work at its exit.
+    const InstanceClaim claim(state.dataFile);
+    switch (claim.Result()) {
+    case InstanceClaim::Outcome::HeldHere:
+        claim.ShowHolder();
+        return 0;
+    case InstanceClaim::Outcome::HeldElsewhere:
+        ShowMessage(nullptr, HeldElsewhereMessage(PathToUtf8(state.dataFile), claim.HolderComputer()),
+                    MB_OK | MB_ICONWARNING);
+        return 0;
+    case InstanceClaim::Outcome::Claimed:
+    case InstanceClaim::Outcome::Undecided:
+        break;
+    }
     SeedDataFile(state.dataFile, WorkingFolder() / kDataFileName);
 
     LoadedData loaded = LoadDataFile(state.dataFile);
