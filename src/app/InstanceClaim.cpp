@@ -15,18 +15,11 @@ std::optional<ClaimHolder> ParseClaimHolder(std::string_view text) {
     const size_t second = text.find("\r\n", first + 2);
     if (second == std::string_view::npos)
         return std::nullopt;
-    const std::string_view number = text.substr(first + 2, second - first - 2);
-    if (number.empty() || number.size() > 10)
+    const std::optional<uint32_t> processId =
+        ParseDigits(text.substr(first + 2, second - first - 2));
+    if (!processId || *processId == 0)
         return std::nullopt;
-    uint64_t value = 0;
-    for (const char c : number) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + static_cast<unsigned>(c - '0');
-    }
-    if (value == 0 || value > UINT32_MAX)
-        return std::nullopt;
-    return ClaimHolder{std::string(text.substr(0, first)), static_cast<uint32_t>(value)};
+    return ClaimHolder{std::string(text.substr(0, first)), *processId};
 }
 
 std::string HeldElsewhereMessage(const std::string& dataFile, const std::string& computer) {

@@ -664,7 +664,8 @@ void MainPresenter::ExitWithoutSaving() {
     view_.Close(false);
 }
 
-// No calculation reads the flag yet; the refreshed view is the visible effect.
+// The program has one way of computing the points: no calculation reads the flag, and
+// the refreshed view is the command's visible effect.
 void MainPresenter::SwitchCalculationMethod() {
     state_.calculationMethod = !state_.calculationMethod;
     RefreshTeacherLevel();

@@ -114,6 +114,24 @@ std::u16string CutUtf16(std::u16string_view text, size_t count) {
     return std::u16string(text.substr(0, count));
 }
 
+std::optional<uint32_t> ParseDigits(std::string_view text) {
+    if (text.empty())
+        return std::nullopt;
+    while (text.size() > 1 && text.front() == '0')
+        text.remove_prefix(1); // leading zeros change nothing
+    if (text.size() > 10)
+        return std::nullopt;
+    uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (value > UINT32_MAX)
+        return std::nullopt;
+    return static_cast<uint32_t>(value);
+}
+
 int32_t ParseInt32(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))

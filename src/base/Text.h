@@ -3,6 +3,7 @@
 // reading used for every number in the data file, and the number formats the
 // views and reports show. Locale-independent, identical in every build.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ int32_t ParseInt32(std::string_view text);
 // Replaces "&", "<", ">" and '"' (and "'" when asked) by their named references, every
 // "&" included, so the text shows or reads back exactly as given.
 std::string EscapeMarkup(std::string_view text, bool apostrophe);
+
+// A whole number written with decimal digits only (no blanks, no sign), at most
+// 4294967295; nothing for any other text. For counts and positions typed by a user.
+std::optional<uint32_t> ParseDigits(std::string_view text);
 
 // "%u" of the value's 32-bit pattern (so -1 writes 4294967295, as the C formatter would).
 std::string FormatUnsigned(uint32_t value);

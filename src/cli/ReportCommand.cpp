@@ -65,21 +65,6 @@ std::optional<ReportArguments> ParseArguments(const std::vector<std::string>& ar
     return parsed;
 }
 
-// Digits only, within 32 bits.
-std::optional<uint32_t> ParseTeacherNumber(const std::string& text) {
-    if (text.empty() || text.size() > 10)
-        return std::nullopt;
-    uint64_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + static_cast<uint64_t>(c - '0');
-    }
-    if (value > UINT32_MAX)
-        return std::nullopt;
-    return static_cast<uint32_t>(value);
-}
-
 } // namespace
 
 int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -88,7 +73,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
         err << kUsage;
         return kExitUsage;
     }
-    const std::optional<uint32_t> teacherNumber = ParseTeacherNumber(parsed->teacher);
+    const std::optional<uint32_t> teacherNumber = ParseDigits(parsed->teacher);
     if (!teacherNumber) {
         err << "tesvo-cli report: N must be a teacher's number (from 1) or 0, not \""
             << parsed->teacher << "\"\n";

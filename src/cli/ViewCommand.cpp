@@ -10,6 +10,7 @@
 
 #include "Commands.h"
 #include "base/Files.h"
+#include "base/Text.h"
 #include "points/Schema.h"
 #include "points/Views.h"
 #include "xml/Xml.h"
@@ -20,17 +21,10 @@ namespace {
 
 // A position counted from 1: digits only, at least 1.
 std::optional<size_t> ParsePosition(const std::string& text) {
-    if (text.empty() || text.size() > 9)
+    const std::optional<uint32_t> value = ParseDigits(text);
+    if (!value || *value == 0)
         return std::nullopt;
-    size_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + static_cast<size_t>(c - '0');
-    }
-    if (value == 0)
-        return std::nullopt;
-    return value;
+    return *value;
 }
 
 void PrintUsage(std::ostream& err) {

@@ -46,21 +46,11 @@ int32_t ComputeExtraPoints(XmlElement* teacher) {
 }
 
 uint32_t ParseChildrenCount(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    uint64_t value = 0;
-    size_t digits = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
-        value = value * 10 + static_cast<unsigned>(text[i] - '0');
-        if (value > UINT32_MAX)
-            return 0;
-    }
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    if (digits == 0 || i != text.size())
-        return 0;
-    return static_cast<uint32_t>(value);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return ParseDigits(text).value_or(0);
 }
 
 int32_t ConfirmExtraPoints(XmlElement* teacher, bool married, std::string_view kidsText,

@@ -16,15 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace test;
 
-// Answers the next message box with OK after checking its text starts with `start`.
-void ExpectMessageBox(DWORD ui, const std::wstring& start) {
-    HWND box = WaitForMessageBox(ui);
-    ASSERT_NE(box, nullptr) << "no message box";
-    EXPECT_EQ(MessageBoxText(box).substr(0, start.size()), start);
-    Answer(box, IDOK);
-    ASSERT_TRUE(WaitUntilClosed(box));
-}
-
 class DataSafety : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,9 +57,9 @@ TEST_F(DataSafety, AFileLockedByAnotherProgramIsReportedAndNeverWrittenOver) {
             ASSERT_NE(main, nullptr);
 
             PostCommand(main, CMD_SAVE_NOW);
-            ExpectMessageBox(ui, L"Οι αλλαγές ΔΕΝ αποθηκεύτηκαν");
+            AnswerMessageBox(ui, L"Οι αλλαγές ΔΕΝ αποθηκεύτηκαν", IDOK);
             PostMessageW(main, WM_CLOSE, 0, 0);
-            ExpectMessageBox(ui, L"Οι αλλαγές ΔΕΝ αποθηκεύτηκαν");
+            AnswerMessageBox(ui, L"Οι αλλαγές ΔΕΝ αποθηκεύτηκαν", IDOK);
             EXPECT_TRUE(WaitUntilClosed(main));
         },
         [] { EXPECT_EQ(RunProgram(L""), 0); });
@@ -83,11 +74,7 @@ TEST_F(DataSafety, EndingTheWindowsSessionSavesWhatWasNotSaved) {
             HWND main = WaitForWindow(ui, L"Tesvo");
             ASSERT_NE(main, nullptr);
             PostCommand(main, CMD_ADD_TEACHER);
-            HWND input = WaitForWindow(ui, L"Νέος Εκπαιδευτικός");
-            ASSERT_NE(input, nullptr);
-            SetControlText(input, IDC_INPUT_TEXT, L"Πριν την αποσύνδεση");
-            Click(input, IDOK);
-            ASSERT_TRUE(WaitUntilClosed(input));
+            TypeIntoInputBox(ui, L"Νέος Εκπαιδευτικός", L"Πριν την αποσύνδεση");
             ASSERT_TRUE(WaitUntil([&] { return ListRowCount(main, IDC_MAIN_LIST) == 2; }));
 
             // What Windows sends at log-off; the process may end right after.

@@ -19,24 +19,6 @@ constexpr int kTeachers = IDC_TEACHER_SELECTOR;
 constexpr int kPeriods = IDC_PERIOD_SELECTOR;
 constexpr int kList = IDC_MAIN_LIST;
 
-// Answers the input box that `command` opens with `text`.
-void TypeIntoInputBox(DWORD ui, const std::wstring& caption, const std::wstring& text) {
-    HWND box = WaitForWindow(ui, caption);
-    ASSERT_NE(box, nullptr) << "no input box";
-    SetControlText(box, IDC_INPUT_TEXT, text);
-    Click(box, IDOK);
-    ASSERT_TRUE(WaitUntilClosed(box));
-}
-
-// Answers the next message box with `button` after checking it starts with `start`.
-void AnswerMessageBox(DWORD ui, const std::wstring& start, int button) {
-    HWND box = WaitForMessageBox(ui);
-    ASSERT_NE(box, nullptr) << "no message box";
-    EXPECT_EQ(MessageBoxText(box).substr(0, start.size()), start);
-    Answer(box, button);
-    ASSERT_TRUE(WaitUntilClosed(box));
-}
-
 bool RowsAre(HWND main, int rows) {
     return ListRowCount(main, kList) == rows;
 }

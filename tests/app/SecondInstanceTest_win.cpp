@@ -77,11 +77,7 @@ TEST(SecondInstance, ASecondStartOnTheSameDataFileShowsTheFirstAndEnds) {
             ASSERT_NE(main, nullptr);
             // Something the second start must not be able to undo.
             PostCommand(main, CMD_ADD_TEACHER);
-            HWND input = WaitForWindow(ui, L"Νέος Εκπαιδευτικός");
-            ASSERT_NE(input, nullptr);
-            SetControlText(input, IDC_INPUT_TEXT, L"Από το πρώτο παράθυρο");
-            Click(input, IDOK);
-            ASSERT_TRUE(WaitUntilClosed(input));
+            TypeIntoInputBox(ui, L"Νέος Εκπαιδευτικός", L"Από το πρώτο παράθυρο");
 
             // Minimised, then started again on the same folder.
             ShowWindow(main, SW_MINIMIZE);

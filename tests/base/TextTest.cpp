@@ -78,6 +78,17 @@ TEST(FormatPoints, AgreesWithTheCFormatterEverywhere) {
     }
 }
 
+TEST(ParseDigits, DigitsOnlyWithin32Bits) {
+    const std::pair<const char*, std::optional<uint32_t>> cases[] = {
+        {"0", 0u},          {"12", 12u},          {"00000000000012", 12u},
+        {"4294967295", 4294967295u}, {"4294967296", std::nullopt}, {"99999999999", std::nullopt},
+        {"", std::nullopt}, {" 1", std::nullopt}, {"1 ", std::nullopt},
+        {"-1", std::nullopt}, {"+1", std::nullopt}, {"1x", std::nullopt}, {"١", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(ParseDigits(text), expected) << text;
+}
+
 TEST(FormatUnsigned, WritesThe32BitPattern) {
     EXPECT_EQ(FormatUnsigned(0), "0");
     EXPECT_EQ(FormatUnsigned(4294967295u), "4294967295");

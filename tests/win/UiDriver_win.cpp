@@ -1,6 +1,9 @@
 #include "win/UiDriver_win.h"
 
+#include "app/MainIds.h"
+
 #include <commctrl.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
@@ -185,6 +188,22 @@ std::wstring MessageBoxText(HWND box) {
 
 void Answer(HWND box, int button) {
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+}
+
+void AnswerMessageBox(DWORD uiThread, const std::wstring& start, int button) {
+    HWND box = WaitForMessageBox(uiThread);
+    ASSERT_NE(box, nullptr) << "no message box";
+    EXPECT_EQ(MessageBoxText(box).substr(0, start.size()), start);
+    Answer(box, button);
+    ASSERT_TRUE(WaitUntilClosed(box));
+}
+
+void TypeIntoInputBox(DWORD uiThread, const std::wstring& caption, const std::wstring& text) {
+    HWND box = WaitForWindow(uiThread, caption);
+    ASSERT_NE(box, nullptr) << "no input box";
+    SetControlText(box, IDC_INPUT_TEXT, text);
+    Click(box, IDOK);
+    ASSERT_TRUE(WaitUntilClosed(box));
 }
 
 void RunWithDriver(const std::function<void(DWORD uiThread)>& script,

@@ -40,6 +40,11 @@ void PostCommand(HWND window, int command);
 std::wstring MessageBoxText(HWND box);
 // Answers a message box with IDYES, IDNO or IDOK.
 void Answer(HWND box, int button);
+// Waits for the next message box, checks that its text starts with `start`, answers it
+// with `button` and waits until it is gone (failures are recorded as test failures).
+void AnswerMessageBox(DWORD uiThread, const std::wstring& start, int button);
+// Waits for the input box captioned `caption`, types `text` and confirms it.
+void TypeIntoInputBox(DWORD uiThread, const std::wstring& caption, const std::wstring& text);
 
 // Runs `script(uiThreadId)` on a driver thread while `modal()` runs here. When the
 // script ends (or fails) while windows of this thread are still open, they are closed,
