@@ -156,6 +156,7 @@ void MainPresenter::Initialise() {
     if (state_.document)
         view_.RebuildMenu(TeacherNames(*state_.document));
     ShowTeachersView();
+    view_.RebuildToolBar();
 }
 
 void MainPresenter::OnSelectorChanged(Selector selector, int entry) {
@@ -674,7 +675,8 @@ void MainPresenter::Donate() {
     user_.OpenExternal(kDonationPage);
 }
 void MainPresenter::RemoteAssistance() {
-    user_.Notify(kRemoteAssistanceMissing);
+    if (!user_.StartRemoteAssistance())
+        user_.Notify(kRemoteAssistanceMissing);
 }
 
 void MainPresenter::About() {
