@@ -59,6 +59,13 @@ RECT ClientBox(HWND main, HWND control) {
     return box;
 }
 
+int ScreenDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
 // A menu entry's text as the menu shows it: "&&" is an ampersand, a lone "&" only
 // marks the next letter.
 std::wstring ShownMenuText(HMENU menu, int position) {
@@ -131,19 +138,23 @@ TEST(Shell, ToolBarWithItsEightButtonsAboveTheSelectors) {
                          reinterpret_cast<LPARAM>(text));
             EXPECT_EQ(Narrow(text), expected.text) << i;
         }
+        // 48 pixels square at 100%, twice that from 175% on.
+        const int dpi = ScreenDpi();
+        const int imageSize = dpi >= 168 ? 96 : 48;
         auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(toolBar, TB_GETIMAGELIST, 0, 0));
         EXPECT_EQ(ImageList_GetImageCount(images), kToolBarImageCount);
         int width = 0, height = 0;
         ImageList_GetIconSize(images, &width, &height);
-        EXPECT_EQ(width, 48);
-        EXPECT_EQ(height, 48);
+        EXPECT_EQ(width, imageSize);
+        EXPECT_EQ(height, imageSize);
 
-        // The band is 80 pixels at 96 dots per inch; the selectors begin 3 below it.
+        // The band is 80 pixels at 100%; the selectors begin 3 below it.
         const RECT bar = ClientBox(main, toolBar);
         const RECT selector = ClientBox(main, GetDlgItem(main, IDC_TEACHER_SELECTOR));
-        EXPECT_EQ(selector.top, 83);
+        const int top = MulDiv(80, dpi, 96) + 3;
+        EXPECT_EQ(selector.top, top);
         EXPECT_LE(bar.bottom, selector.top);
-        EXPECT_EQ(ClientBox(main, GetDlgItem(main, IDC_MAIN_LIST)).top, 113);
+        EXPECT_EQ(ClientBox(main, GetDlgItem(main, IDC_MAIN_LIST)).top, top + 30);
     });
 }
 
@@ -200,6 +211,23 @@ TEST(Shell, ReportEntryOfATeacherWithAnAmpersandShowsTheName) {
         EXPECT_EQ(GetMenuItemID(reports, 5), static_cast<UINT>(CMD_REPORT_FIRST_TEACHER + 1));
         EXPECT_EQ(ShownMenuText(reports, 4), L"Α");
         EXPECT_EQ(ShownMenuText(reports, 5), L"Β & Γ");
+    });
+}
+
+TEST(Shell, RemoteAssistanceWithoutTheSystemsOwnSaysSo) {
+    // Wine has no Remote Assistance of its own; Windows starts it instead.
+    wchar_t system[MAX_PATH] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    if (GetFileAttributesW((std::wstring(system) + L"\\msra.exe").c_str()) !=
+        INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "this system has Remote Assistance";
+    RunProgramOn(ReadDataFile("app-main.xml"), [](DWORD ui, HWND main) {
+        PostCommand(main, CMD_REMOTE_ASSISTANCE);
+        HWND box = WaitForMessageBox(ui);
+        ASSERT_NE(box, nullptr);
+        EXPECT_NE(MessageBoxText(box).find(L"δεν είναι διαθέσιμη"), std::wstring::npos);
+        Answer(box, IDOK);
+        EXPECT_TRUE(WaitUntilClosed(box));
     });
 }
 
