@@ -7,7 +7,7 @@ PACKAGES=(
   cmake ninja-build g++ clang git
   googletest libgtest-dev libgmock-dev
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
-  wine wine32
+  wine wine32 fonts-wine
   xvfb xauth imagemagick
   chromium fonts-dejavu-core
   libpugixml-dev

@@ -37,11 +37,30 @@ prepare_wine() {
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
     wineserver -w
   fi
+  link_wine_fonts
   # One wineserver for the whole run: every program start reuses it.
   wineserver -p >/dev/null 2>&1 || true
   # Start Wine's own services now, away from any pipe: started by the first test
   # program they would keep CTest's output pipe open and CTest would wait forever.
   wineboot </dev/null >/dev/null 2>&1 || true
+}
+
+# Wine's own fonts (Debian's fonts-wine) draw the caption buttons (Marlett) and the
+# system's raster fonts; this Wine does not look where Debian puts them, so the prefix
+# links them into its Fonts folder. Wine's Tahoma has no Greek letters: the dialogs'
+# "Tahoma" is DejaVu Sans Condensed, of the same narrow cut, with Greek.
+link_wine_fonts() {
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts" font
+  [ -d /usr/share/wine/fonts ] || return 0
+  mkdir -p "$fonts"
+  for font in /usr/share/wine/fonts/*; do
+    case "$(basename "$font")" in tahoma*) continue ;; esac
+    [ -e "$fonts/$(basename "$font")" ] || ln -s "$font" "$fonts/"
+  done
+  if ! grep -q '^"Tahoma"="DejaVu Sans Condensed"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma \
+      /d "DejaVu Sans Condensed" /f >/dev/null 2>&1 || true
+  fi
 }
 
 stop_wine() {

@@ -7,6 +7,9 @@
 #define IDC_TEACHER_SELECTOR 901
 #define IDC_PERIOD_SELECTOR 902
 #define IDC_UNIT_SELECTOR 903
+#define IDC_REBAR 910
+#define IDC_TOOLBAR 911
+#define IDC_LAST_TOOLBAR 929
 
 // Input box "DIALOG_3"
 #define IDC_INPUT_PROMPT 101
@@ -48,3 +51,8 @@
 #define CMD_UPDATE_CHECK 698
 #define CMD_ABOUT 699
 #define CMD_MAPS 800
+// Tool bar drop-down buttons: each shows one menu of the menu bar
+#define CMD_DROPDOWN_TEACHERS 671
+#define CMD_DROPDOWN_PERIODS 672
+#define CMD_DROPDOWN_UNITS 673
+#define CMD_DROPDOWN_REPORTS 674

@@ -158,6 +158,7 @@ void MainPresenter::Initialise() {
     if (state_.document)
         view_.RebuildMenu(TeacherNames(*state_.document));
     ShowTeachersView();
+    view_.RebuildToolBar();
 }
 
 void MainPresenter::OnSelectorChanged(Selector selector, int entry) {
@@ -694,7 +695,8 @@ void MainPresenter::Donate() {
     user_.OpenExternal(kDonationPage);
 }
 void MainPresenter::RemoteAssistance() {
-    user_.Notify(kRemoteAssistanceMissing);
+    if (!user_.StartRemoteAssistance())
+        user_.Notify(kRemoteAssistanceMissing);
 }
 
 void MainPresenter::About() {

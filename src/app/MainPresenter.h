@@ -36,6 +36,8 @@ public:
     virtual int SelectedRow() const = 0;
     // The per-teacher report entries of the menu follow the teachers.
     virtual void RebuildMenu(const std::vector<std::string>& teacherNames) = 0;
+    // The tool bar is built anew at every window initialisation (where it is shown).
+    virtual void RebuildToolBar() = 0;
     // Ends the main window; `saveAtExit` false after "exit without saving".
     virtual void Close(bool saveAtExit) = 0;
 };
@@ -69,6 +71,9 @@ public:
     virtual void RunReport(unsigned teacherNumber) = 0;
     // The help page.
     virtual void OpenHelp() = 0;
+    // The system's remote assistance, the user inviting a helper; false where the
+    // system has none.
+    virtual bool StartRemoteAssistance() = 0;
 };
 
 // What the main list shows.
@@ -79,7 +84,7 @@ public:
     MainPresenter(AppState& state, MainView& view, MainUser& user);
 
     // Window initialisation, run again at every return to the teachers view: the
-    // menu's per-teacher report entries, then the teachers view.
+    // menu's per-teacher report entries, the teachers view, then the tool bar.
     void Initialise();
     // The user picked `entry` of a selector (-1: none).
     void OnSelectorChanged(Selector selector, int entry);

@@ -6,10 +6,16 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/BuiltCommands.h"
 #include "app/Help.h"
 #include "app/InputBox_win.h"
 #include "app/MainIds.h"
+#include "app/MainLayout.h"
 #include "app/MainPresenter.h"
+#include "app/RemoteAssistance_win.h"
+#include "app/RibbonHost_win.h"
+#include "app/ToolBar.h"
+#include "app/ToolBar_win.h"
 #include "points/ExtraPointsDialog_win.h"
 #include "points/UnitEditorDialog_win.h"
 #include "reports/ReportCommands_win.h"
@@ -26,11 +32,28 @@ namespace {
 
 constexpr int kSelectorIds[] = {IDC_TEACHER_SELECTOR, IDC_PERIOD_SELECTOR, IDC_UNIT_SELECTOR};
 constexpr int kMaxTeacherReportEntries = CMD_REPORT_LAST_TEACHER - CMD_REPORT_FIRST_TEACHER + 1;
+constexpr UINT kDpiChangedMessage = 0x02E0; // WM_DPICHANGED
+
+// Greys the entries of commands whose windows this version does not have, in every
+// menu under `menu`.
+void GreyCommandsNotBuilt(HMENU menu) {
+    const int count = menu ? GetMenuItemCount(menu) : 0;
+    for (int i = 0; i < count; ++i) {
+        if (HMENU sub = GetSubMenu(menu, i)) {
+            GreyCommandsNotBuilt(sub);
+            continue;
+        }
+        const UINT id = GetMenuItemID(menu, i);
+        if (id != static_cast<UINT>(-1) && !IsCommandBuilt(static_cast<int>(id)))
+            EnableMenuItem(menu, static_cast<UINT>(i), MF_BYPOSITION | MF_GRAYED);
+    }
+}
 
 class MainWindow final : public Dialog, private MainView, private MainUser {
 public:
-    MainWindow(AppState& state, HICON icon)
-        : state_(state), icon_(icon), presenter_(state, *this, *this) {}
+    MainWindow(AppState& state, HICON icon, RibbonFrameworkFactory ribbonFramework)
+        : state_(state), icon_(icon), ribbonFramework_(std::move(ribbonFramework)),
+          presenter_(state, *this, *this) {}
 
 private:
     // Dialog
@@ -42,6 +65,8 @@ private:
     void OnFailureReported() override { presenter_.Refresh(); }
 
     void Layout();
+    LRESULT OnRibbonEvent(const RibbonEvent& event);
+    LRESULT OnToolBarNotice(const NMHDR& header);
     HWND List() const { return Item(IDC_MAIN_LIST); }
     void FillCell(NMLVDISPINFOW& request) const;
     void FitColumns(const ViewModel& model);
@@ -52,6 +77,7 @@ private:
     void SetReportButtonText(const std::string& text) override;
     int SelectedRow() const override;
     void RebuildMenu(const std::vector<std::string>& teacherNames) override;
+    void RebuildToolBar() override;
     void Close(bool saveAtExit) override { End(saveAtExit ? 1 : 2); }
 
     // MainUser
@@ -89,9 +115,14 @@ private:
             RunReportCommand(Handle(), *state_.document, teacherNumber, state_.tempFolder, true);
     }
     void OpenHelp() override;
+    bool StartRemoteAssistance() override { return tesvo::StartRemoteAssistance(Handle()); }
 
     AppState& state_;
     HICON icon_;
+    RibbonFrameworkFactory ribbonFramework_;
+    Ribbon ribbon_;
+    int ribbonHeight_ = 0; // as the ribbon last reported it
+    MainToolBar toolBar_;
     MainPresenter presenter_;
     TrayIcon tray_;
     // What the selectors show, so that only what changed is sent to them: a list of a
@@ -105,6 +136,10 @@ bool MainWindow::OnInit() {
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
     ListView_SetExtendedListViewStyle(List(), LVS_EX_FULLROWSELECT);
+    // The ribbon where the system's framework serves this window; otherwise the menu
+    // and the tool bar, which window initialisation builds.
+    if (ribbon_.SetUp(Handle(), ProgramInstance(), L"APPLICATION_RIBBON", ribbonFramework_))
+        GreyCommandsNotBuilt(GetMenu(Handle()));
     tray_.Add(Handle(), icon_);
     presenter_.Initialise();
     Layout();
@@ -112,6 +147,10 @@ bool MainWindow::OnInit() {
 }
 
 bool MainWindow::OnCommand(int id, int code, HWND) {
+    if (DropDownMenuPosition(id) >= 0) {
+        ShowDropDownMenu(Handle(), id);
+        return true;
+    }
     for (int s = 0; s < 3; ++s) {
         if (id == kSelectorIds[s]) {
             if (code == CBN_SELCHANGE) {
@@ -126,6 +165,8 @@ bool MainWindow::OnCommand(int id, int code, HWND) {
 
 INT_PTR MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
     handled = true;
+    if (message == RibbonEventMessage() && lParam)
+        return OnRibbonEvent(*reinterpret_cast<const RibbonEvent*>(lParam));
     switch (message) {
     case WM_QUERYENDSESSION:
         return TRUE;
@@ -143,8 +184,15 @@ INT_PTR MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
     case WM_HELP:
         PostMessageW(Handle(), WM_COMMAND, CMD_HELP, 0);
         return TRUE;
+    case kDpiChangedMessage:
+        // Images and band for the new scale; the system then resizes the window.
+        RebuildToolBar();
+        handled = false;
+        return 0;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->idFrom == IDC_TOOLBAR)
+            return OnToolBarNotice(*header);
         if (header->idFrom != IDC_MAIN_LIST)
             break;
         if (header->code == NM_DBLCLK) {
@@ -158,6 +206,7 @@ INT_PTR MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
         break;
     }
     case WM_DESTROY:
+        ribbon_.Close();
         tray_.Remove();
         break;
     }
@@ -165,20 +214,50 @@ INT_PTR MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& 
     return 0;
 }
 
-// Selectors side by side across the top (33/33/34%), the list below, the report
-// button along the bottom. There is no tool bar band in this version, so the
-// selectors start near the top edge.
+// Below the ribbon or the tool bar band: the selectors side by side, the list, and
+// the report button along the bottom.
 void MainWindow::Layout() {
     RECT client{};
     GetClientRect(Handle(), &client);
-    const int w = client.right;
-    const int h = client.bottom;
-    const int top = 2;
-    MoveWindow(Item(IDC_TEACHER_SELECTOR), 0, top, w * 33 / 100, 150, TRUE);
-    MoveWindow(Item(IDC_PERIOD_SELECTOR), w * 33 / 100, top, w * 33 / 100, 150, TRUE);
-    MoveWindow(Item(IDC_UNIT_SELECTOR), w * 66 / 100, top, w * 34 / 100, 150, TRUE);
-    MoveWindow(List(), 0, top + 30, w - 2, h - top - 70, TRUE);
-    MoveWindow(Item(CMD_REPORT_SELECTED), 0, h - 25, w, 25, TRUE);
+    toolBar_.FitWidth();
+    const int top = ControlsTop(ribbon_.InUse(), ribbonHeight_, toolBar_.BandHeight());
+    const MainLayout layout = LayOutMainWindow(client.right, client.bottom, top);
+    const auto place = [](HWND control, const ControlBox& box) {
+        MoveWindow(control, box.x, box.y, box.width, box.height, TRUE);
+    };
+    for (int s = 0; s < 3; ++s)
+        place(Item(kSelectorIds[s]), layout.selectors[s]);
+    place(List(), layout.list);
+    place(Item(CMD_REPORT_SELECTED), layout.reportButton);
+}
+
+// The ribbon's size change lays the window out below it; its commands run as menu
+// choices do, and the message's result says whether the window had the command.
+LRESULT MainWindow::OnRibbonEvent(const RibbonEvent& event) {
+    switch (RouteRibbonEvent(FactsOf(event))) {
+    case RibbonEventAction::FitToRibbon:
+        if (const std::optional<int> height = RibbonHeightOf(event)) {
+            ribbonHeight_ = *height;
+            RECT client{};
+            GetClientRect(Handle(), &client);
+            SendMessageW(Handle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+        }
+        return 0;
+    case RibbonEventAction::RunCommand:
+        return OnCommand(static_cast<int>(event.id), 0, nullptr) ? 1 : 0;
+    case RibbonEventAction::Ignore:
+        break;
+    }
+    return 0;
+}
+
+// A drop-down arrow was pressed: the button's command shows its menu.
+LRESULT MainWindow::OnToolBarNotice(const NMHDR& header) {
+    if (header.code != TBN_DROPDOWN)
+        return 0;
+    const auto& notice = reinterpret_cast<const NMTOOLBARW&>(header);
+    SendMessageW(Handle(), WM_COMMAND, MAKEWPARAM(notice.iItem, 0), 0);
+    return TBDDRET_DEFAULT;
 }
 
 // Entries that differ are replaced one by one when the count stays the same (opening
@@ -278,7 +357,10 @@ std::wstring MenuEntryText(const std::string& name) {
     return text;
 }
 
+// With the ribbon the window keeps the menu of its template.
 void MainWindow::RebuildMenu(const std::vector<std::string>& teacherNames) {
+    if (ribbon_.InUse())
+        return;
     OwnedMenu menu(LoadMenuW(ProgramInstance(), L"MENU_1"));
     if (!menu)
         return;
@@ -287,10 +369,13 @@ void MainWindow::RebuildMenu(const std::vector<std::string>& teacherNames) {
     for (size_t i = 0; i < count; ++i)
         AppendMenuW(reports, MF_STRING, CMD_REPORT_FIRST_TEACHER + i,
                     MenuEntryText(teacherNames[i]).c_str());
-    // Commands whose windows this version does not have.
-    for (UINT missing : {CMD_STATISTICS, CMD_UPDATE_CHECK, CMD_MAPS})
-        EnableMenuItem(menu.Get(), missing, MF_BYCOMMAND | MF_GRAYED);
+    GreyCommandsNotBuilt(menu.Get());
     menu.AttachTo(Handle());
+}
+
+void MainWindow::RebuildToolBar() {
+    if (!ribbon_.InUse())
+        toolBar_.Build(Handle());
 }
 
 // The help page, the program's resource "HELP", opened from a copy in the temporary
@@ -304,7 +389,11 @@ void MainWindow::OpenHelp() {
 } // namespace
 
 INT_PTR RunMainWindow(AppState& state, HICON icon) {
-    MainWindow window(state, icon);
+    return RunMainWindow(state, icon, CreateSystemRibbonFramework);
+}
+
+INT_PTR RunMainWindow(AppState& state, HICON icon, const RibbonFrameworkFactory& ribbonFramework) {
+    MainWindow window(state, icon, ribbonFramework);
     return window.RunModal(nullptr, L"DIALOG_1");
 }
 

@@ -660,13 +660,20 @@ TEST_F(CommandsTest, AboutShowsAVersionBalloon) {
     EXPECT_EQ(credit.find('\n'), std::string::npos);
 }
 
-TEST_F(CommandsTest, RemoteAssistanceSaysItIsNotAvailable) {
+TEST_F(CommandsTest, RemoteAssistanceStartsTheSystemsOrSaysItIsNotAvailable) {
     LoadMain();
     presenter.Initialise();
+    user.remoteAssistanceAvailable = true;
     Run(CMD_REMOTE_ASSISTANCE);
-    ASSERT_EQ(user.log.size(), 1u);
-    EXPECT_EQ(user.log[0].rfind("notify:", 0), 0u);
-    EXPECT_NE(user.log[0].find("δεν είναι διαθέσιμη"), std::string::npos);
+    EXPECT_EQ(user.log, (std::vector<std::string>{"remote"}));
+
+    user.log.clear();
+    user.remoteAssistanceAvailable = false;
+    Run(CMD_REMOTE_ASSISTANCE);
+    ASSERT_EQ(user.log.size(), 2u);
+    EXPECT_EQ(user.log[0], "remote");
+    EXPECT_EQ(user.log[1].rfind("notify:", 0), 0u);
+    EXPECT_NE(user.log[1].find("δεν είναι διαθέσιμη"), std::string::npos);
 }
 
 TEST_F(CommandsTest, CommandsOfOtherWindowsAreNotHandledHere) {

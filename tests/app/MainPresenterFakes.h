@@ -25,6 +25,7 @@ public:
     std::string reportButton;
     int selectedRow = -1;
     std::vector<std::vector<std::string>> menus; // every rebuild, in order
+    int toolBarBuilds = 0;
     std::optional<bool> closedSaving;
 
     const SelectorState& Of(Selector s) const { return selectors[static_cast<int>(s)]; }
@@ -42,6 +43,7 @@ public:
     void RebuildMenu(const std::vector<std::string>& teacherNames) override {
         menus.push_back(teacherNames);
     }
+    void RebuildToolBar() override { ++toolBarBuilds; }
     void Close(bool saveAtExit) override { closedSaving = saveAtExit; }
 };
 
@@ -55,7 +57,7 @@ public:
     std::deque<std::function<UnitEditResult(XmlElement*)>> unitEdits;
     std::function<void(size_t)> onExtraPoints;
     // Every exchange, in order: "ask:", "confirm:", "notify:", "plain:", "text:",
-    // "balloon:", "unit", "extra:", "open:", "report:", "help".
+    // "balloon:", "unit", "extra:", "open:", "report:", "help", "remote".
     std::vector<std::string> log;
     std::vector<std::string> textInitials; // the initial text of each input box
     std::vector<XmlElement*> editedUnits;
@@ -94,6 +96,11 @@ public:
         log.push_back("report:" + std::to_string(teacherNumber));
     }
     void OpenHelp() override { log.push_back("help"); }
+    bool remoteAssistanceAvailable = false;
+    bool StartRemoteAssistance() override {
+        log.push_back("remote");
+        return remoteAssistanceAvailable;
+    }
 
     // Log entries starting with `prefix`.
     size_t Count(const std::string& prefix) const {

@@ -37,6 +37,7 @@ TEST_F(NavigationTest, InitialisationShowsTheTeachersAndTheirReportEntries) {
     EXPECT_EQ(FormatViewAsText(presenter.List()),
               "Εκπαιδευτικοί\n" + kTeacher0 + "\n" + kTeacher1 + "\n");
     EXPECT_EQ(view.menus, (std::vector<Entries>{{kTeacher0, kTeacher1}}));
+    EXPECT_EQ(view.toolBarBuilds, 1);
     EXPECT_TRUE(user.log.empty());
     ExpectWindowMirrorsPresenter();
 }
@@ -102,8 +103,10 @@ TEST_F(NavigationTest, FirstEntriesLeadBackUpTheLevels) {
     EXPECT_EQ(presenter.Shown(), ListView::Teachers);
     EXPECT_EQ(presenter.GetSelector(Selector::Teacher).entries[0], "Επιλογή εκπαιδευτικού...");
     EXPECT_TRUE(presenter.GetSelector(Selector::Period).entries.empty());
-    // Going back to the teachers runs the window initialisation again, menu included.
+    // Going back to the teachers runs the window initialisation again, menu and tool
+    // bar included.
     EXPECT_EQ(view.menus.size(), 2u);
+    EXPECT_EQ(view.toolBarBuilds, 2);
     // Back in the teachers view the report button prints for everyone, and says so.
     EXPECT_EQ(view.reportButton, "Εκτυπωση αναφορας για όλους τους χρήστες");
     ExpectWindowMirrorsPresenter();

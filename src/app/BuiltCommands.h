@@ -1,0 +1,21 @@
+#pragma once
+// Which commands this version of the program carries out. The menu greys the others,
+// the tool bar and the ribbon disable their buttons: no entry is a dead click. The
+// one list below decides for all three.
+#include "app/MainIds.h"
+
+namespace tesvo {
+
+// False for the commands whose windows this version does not have.
+constexpr bool IsCommandBuilt(int id) {
+    switch (id) {
+    case CMD_STATISTICS:
+    case CMD_UPDATE_CHECK:
+    case CMD_MAPS:
+        return false;
+    default:
+        return true;
+    }
+}
+
+} // namespace tesvo
