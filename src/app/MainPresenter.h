@@ -67,6 +67,8 @@ public:
     virtual void RunReport(unsigned teacherNumber) = 0;
     // The help page.
     virtual void OpenHelp() = 0;
+    // A new maps window (another one at every call).
+    virtual void OpenMaps() = 0;
 };
 
 // What the main list shows.
@@ -160,6 +162,7 @@ private:
     void Email();
     void Forum();
     void Donate();
+    void Maps();
     void RemoteAssistance();
     void About();
 

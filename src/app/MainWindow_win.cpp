@@ -13,6 +13,7 @@
 #include "points/ExtraPointsDialog_win.h"
 #include "points/UnitEditorDialog_win.h"
 #include "reports/ReportCommands_win.h"
+#include "stats/MapsWindow_win.h"
 #include "win/Controls_win.h"
 #include "win/Dialog_win.h"
 #include "win/Menu_win.h"
@@ -87,6 +88,7 @@ private:
             RunReportCommand(Handle(), *state_.document, teacherNumber, state_.tempFolder, true);
     }
     void OpenHelp() override;
+    void OpenMaps() override { OpenMapsWindow(Handle(), icon_); }
 
     AppState& state_;
     HICON icon_;
@@ -276,7 +278,7 @@ void MainWindow::RebuildMenu(const std::vector<std::string>& teacherNames) {
         AppendMenuW(reports, MF_STRING, CMD_REPORT_FIRST_TEACHER + i,
                     MenuEntryText(teacherNames[i]).c_str());
     // Commands whose windows this version does not have.
-    for (UINT missing : {CMD_STATISTICS, CMD_UPDATE_CHECK, CMD_MAPS})
+    for (UINT missing : {CMD_STATISTICS, CMD_UPDATE_CHECK})
         EnableMenuItem(menu.Get(), missing, MF_BYCOMMAND | MF_GRAYED);
     menu.AttachTo(Handle());
 }
