@@ -109,6 +109,8 @@ struct AXEventConnection {
     IID eventInterface;                   // in, when sink is null: the interface under
                                           // which the site answers (the events' IID)
 };
+// Eight 32-bit words in the 32-bit program.
+static_assert(sizeof(void*) != 4 || sizeof(AXEventConnection) == 32);
 
 // ---- Helpers over the messages ----
 
