@@ -94,6 +94,8 @@ TEST(MapsWindow, EachUseOfTheCommandOpensAWindowThatFillsWithTheBrowserAndCloses
     const auto browsers = RegisterFakeBrowser();
     ASSERT_TRUE(browsers->Registered());
     ControlLog& log = browsers->Log();
+    // The program registers the host's window class itself at start-up.
+    UnregisterClassW(kAxWindowClass, GetModuleHandleW(nullptr));
 
     test::RunWithDriver(
         [&](DWORD ui) {
