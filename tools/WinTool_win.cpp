@@ -5,6 +5,7 @@
 //   tesvo-wintool wait CAPTION [TIMEOUT_MS]
 //   tesvo-wintool rect CAPTION        -> "x y width height"
 //   tesvo-wintool close CAPTION [TIMEOUT_MS]
+//   tesvo-wintool command CAPTION ID  (posts the command ID, as a menu choice does)
 #include <windows.h>
 
 #include <cstdio>
@@ -57,6 +58,13 @@ int wmain(int argc, wchar_t** argv) {
         if (!window || !GetWindowRect(window, &r))
             return 1;
         std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+        return 0;
+    }
+    if (wcscmp(command, L"command") == 0) {
+        HWND window = WaitFor(caption, 10000);
+        if (!window || argc < 4)
+            return 1;
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(_wtoi(argv[3]), 0), 0);
         return 0;
     }
     if (wcscmp(command, L"close") == 0) {

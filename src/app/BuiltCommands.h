@@ -11,7 +11,6 @@ constexpr bool IsCommandBuilt(int id) {
     switch (id) {
     case CMD_STATISTICS:
     case CMD_UPDATE_CHECK:
-    case CMD_MAPS:
         return false;
     default:
         return true;

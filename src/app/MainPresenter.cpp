@@ -462,6 +462,7 @@ MainPresenter::Handler MainPresenter::HandlerFor(int id) {
         {CMD_CALCULATION_METHOD, &MainPresenter::SwitchCalculationMethod},
         {CMD_EXIT_WITHOUT_SAVING, &MainPresenter::ExitWithoutSaving},
         {CMD_ABOUT, &MainPresenter::About},
+        {CMD_MAPS, &MainPresenter::Maps},
     };
     for (const auto& command : kCommands) {
         if (command.id == id)
@@ -693,6 +694,10 @@ void MainPresenter::Forum() {
 }
 void MainPresenter::Donate() {
     user_.OpenExternal(kDonationPage);
+}
+// The maps window needs no teacher; each use opens another one.
+void MainPresenter::Maps() {
+    user_.OpenMaps();
 }
 void MainPresenter::RemoteAssistance() {
     if (!user_.StartRemoteAssistance())

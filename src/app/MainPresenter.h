@@ -74,6 +74,8 @@ public:
     // The system's remote assistance, the user inviting a helper; false where the
     // system has none.
     virtual bool StartRemoteAssistance() = 0;
+    // A new maps window (another one at every call).
+    virtual void OpenMaps() = 0;
 };
 
 // What the main list shows.
@@ -172,6 +174,7 @@ private:
     void Email();
     void Forum();
     void Donate();
+    void Maps();
     void RemoteAssistance();
     void About();
 

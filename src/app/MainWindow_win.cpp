@@ -19,6 +19,7 @@
 #include "points/ExtraPointsDialog_win.h"
 #include "points/UnitEditorDialog_win.h"
 #include "reports/ReportCommands_win.h"
+#include "stats/MapsWindow_win.h"
 #include "win/Controls_win.h"
 #include "win/Dialog_win.h"
 #include "win/Menu_win.h"
@@ -116,6 +117,7 @@ private:
     }
     void OpenHelp() override;
     bool StartRemoteAssistance() override { return tesvo::StartRemoteAssistance(Handle()); }
+    void OpenMaps() override { OpenMapsWindow(Handle(), icon_); }
 
     AppState& state_;
     HICON icon_;

@@ -11,6 +11,7 @@
 #include "win/Dialog_win.h"
 #include "win/Resources_win.h"
 #include "app/MainWindow_win.h"
+#include "axhost/AxHost_win.h"
 #include "win/Session_win.h"
 #include "win/SystemFolders_win.h"
 #include "win/WinText_win.h"
@@ -63,6 +64,8 @@ void SaveAtExit(AppState& state) {
 }
 
 int RunMainProgram() {
+    // Dialogs place ActiveX controls through the window class "AX".
+    RegisterAxHostClass(ProgramInstance());
     HICON icon = LoadIconW(ProgramInstance(), L"ICON_1");
     InitialiseCommonControls();
 

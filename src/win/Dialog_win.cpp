@@ -12,6 +12,11 @@ INT_PTR Dialog::RunModal(HWND owner, const wchar_t* templateName) {
                            reinterpret_cast<LPARAM>(this));
 }
 
+HWND Dialog::CreateModeless(HWND owner, const wchar_t* templateName) {
+    return CreateDialogParamW(ProgramInstance(), templateName, owner, &Dialog::Procedure,
+                              reinterpret_cast<LPARAM>(this));
+}
+
 void Dialog::End(INT_PTR result) {
     EndDialog(window_, result);
 }
@@ -37,14 +42,23 @@ INT_PTR CALLBACK Dialog::Procedure(HWND window, UINT message, WPARAM wParam, LPA
         return FALSE;
     // A failure inside one handler must not unwind through the system's code; the
     // user is told that what they asked for did not happen.
+    INT_PTR result = FALSE;
     try {
-        return self->Dispatch(message, wParam, lParam);
+        result = self->Dispatch(message, wParam, lParam);
     } catch (const std::exception& failure) {
         self->ReportFailure(failure.what());
     } catch (...) {
         self->ReportFailure("");
     }
-    return FALSE;
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, DWLP_USER, 0);
+        self->window_ = nullptr;
+        try {
+            self->OnDestroyed();
+        } catch (...) {
+        }
+    }
+    return result;
 }
 
 void Dialog::ReportFailure(const std::string& detail) {

@@ -20,6 +20,9 @@ public:
     // Runs the dialog template modally. Returns the value given to End, or -1 when
     // the dialog could not be created.
     INT_PTR RunModal(HWND owner, const wchar_t* templateName);
+    // Creates the dialog template as a modeless window (shown when the template says
+    // so). Null when it could not be created; the object then never had a window.
+    HWND CreateModeless(HWND owner, const wchar_t* templateName);
     HWND Handle() const { return window_; }
 
 protected:
@@ -38,6 +41,10 @@ protected:
 
     // After the user was told of a failed handler: a window may show its data afresh.
     virtual void OnFailureReported() {}
+    // The window is gone (its last message, WM_NCDESTROY, was handled). The base does
+    // not touch the object afterwards, so a modeless window that owns itself may
+    // delete itself here.
+    virtual void OnDestroyed() {}
 
     void End(INT_PTR result);
     HWND Item(int id) const { return GetDlgItem(window_, id); }

@@ -676,10 +676,19 @@ TEST_F(CommandsTest, RemoteAssistanceStartsTheSystemsOrSaysItIsNotAvailable) {
     EXPECT_NE(user.log[1].find("δεν είναι διαθέσιμη"), std::string::npos);
 }
 
+TEST_F(CommandsTest, MapsOpenAWindowAtEveryUseWithoutATeacher) {
+    LoadMain();
+    presenter.Initialise();
+    EXPECT_TRUE(presenter.RunCommand(CMD_MAPS));
+    EXPECT_TRUE(presenter.RunCommand(CMD_MAPS));
+    EXPECT_EQ(user.log, (Entries{"maps", "maps"}));
+    EXPECT_EQ(presenter.Shown(), ListView::Teachers);
+}
+
 TEST_F(CommandsTest, CommandsOfOtherWindowsAreNotHandledHere) {
     LoadMain();
     presenter.Initialise();
-    for (int id : {CMD_STATISTICS, CMD_UPDATE_CHECK, CMD_MAPS, 671, 674, 0, 1, 2, 604, 9999})
+    for (int id : {CMD_STATISTICS, CMD_UPDATE_CHECK, 671, 674, 0, 1, 2, 604, 9999})
         EXPECT_FALSE(presenter.RunCommand(id)) << id;
     EXPECT_TRUE(user.log.empty());
 }

@@ -57,7 +57,7 @@ public:
     std::deque<std::function<UnitEditResult(XmlElement*)>> unitEdits;
     std::function<void(size_t)> onExtraPoints;
     // Every exchange, in order: "ask:", "confirm:", "notify:", "plain:", "text:",
-    // "balloon:", "unit", "extra:", "open:", "report:", "help", "remote".
+    // "balloon:", "unit", "extra:", "open:", "report:", "help", "remote", "maps".
     std::vector<std::string> log;
     std::vector<std::string> textInitials; // the initial text of each input box
     std::vector<XmlElement*> editedUnits;
@@ -101,6 +101,7 @@ public:
         log.push_back("remote");
         return remoteAssistanceAvailable;
     }
+    void OpenMaps() override { log.push_back("maps"); }
 
     // Log entries starting with `prefix`.
     size_t Count(const std::string& prefix) const {
