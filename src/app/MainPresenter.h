@@ -67,6 +67,11 @@ public:
     virtual void RunReport(unsigned teacherNumber) = 0;
     // The help page.
     virtual void OpenHelp() = 0;
+    // The update start counter of each window initialisation, which may offer the
+    // update check; true when the program is closing for an update.
+    virtual bool RunUpdateSchedule() = 0;
+    // "Έλεγχος Αναβαθμίσεων...".
+    virtual void CheckForUpdates() = 0;
 };
 
 // What the main list shows.
@@ -77,7 +82,8 @@ public:
     MainPresenter(AppState& state, MainView& view, MainUser& user);
 
     // Window initialisation, run again at every return to the teachers view: the
-    // menu's per-teacher report entries, then the teachers view.
+    // menu's per-teacher report entries, the update start counter, then the teachers
+    // view (unless the program is closing for an update).
     void Initialise();
     // The user picked `entry` of a selector (-1: none).
     void OnSelectorChanged(Selector selector, int entry);
@@ -162,6 +168,7 @@ private:
     void Donate();
     void RemoteAssistance();
     void About();
+    void CheckForUpdates();
 
     AppState& state_;
     MainView& view_;

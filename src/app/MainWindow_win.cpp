@@ -10,9 +10,11 @@
 #include "app/InputBox_win.h"
 #include "app/MainIds.h"
 #include "app/MainPresenter.h"
+#include "app/WebAddresses.h"
 #include "points/ExtraPointsDialog_win.h"
 #include "points/UnitEditorDialog_win.h"
 #include "reports/ReportCommands_win.h"
+#include "update/UpdateCommands_win.h"
 #include "win/Controls_win.h"
 #include "win/Dialog_win.h"
 #include "win/Menu_win.h"
@@ -87,6 +89,10 @@ private:
             RunReportCommand(Handle(), *state_.document, teacherNumber, state_.tempFolder, true);
     }
     void OpenHelp() override;
+    bool RunUpdateSchedule() override {
+        return RunUpdateScheduleFor(Handle(), state_.dataFolder, kUpdateServer);
+    }
+    void CheckForUpdates() override { CheckForUpdatesFrom(Handle(), kUpdateServer); }
 
     AppState& state_;
     HICON icon_;
@@ -276,7 +282,7 @@ void MainWindow::RebuildMenu(const std::vector<std::string>& teacherNames) {
         AppendMenuW(reports, MF_STRING, CMD_REPORT_FIRST_TEACHER + i,
                     MenuEntryText(teacherNames[i]).c_str());
     // Commands whose windows this version does not have.
-    for (UINT missing : {CMD_STATISTICS, CMD_UPDATE_CHECK, CMD_MAPS})
+    for (UINT missing : {CMD_STATISTICS, CMD_MAPS})
         EnableMenuItem(menu.Get(), missing, MF_BYCOMMAND | MF_GRAYED);
     menu.AttachTo(Handle());
 }

@@ -12,6 +12,11 @@ INT_PTR Dialog::RunModal(HWND owner, const wchar_t* templateName) {
                            reinterpret_cast<LPARAM>(this));
 }
 
+HWND Dialog::CreateModeless(HWND owner, const wchar_t* templateName) {
+    return CreateDialogParamW(ProgramInstance(), templateName, owner, &Dialog::Procedure,
+                              reinterpret_cast<LPARAM>(this));
+}
+
 void Dialog::End(INT_PTR result) {
     EndDialog(window_, result);
 }

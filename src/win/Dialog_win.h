@@ -20,6 +20,9 @@ public:
     // Runs the dialog template modally. Returns the value given to End, or -1 when
     // the dialog could not be created.
     INT_PTR RunModal(HWND owner, const wchar_t* templateName);
+    // Creates the dialog template as a modeless window, served by the caller's message
+    // loop; it lives until DestroyWindow. nullptr when it could not be created.
+    HWND CreateModeless(HWND owner, const wchar_t* templateName);
     HWND Handle() const { return window_; }
 
 protected:
