@@ -44,6 +44,8 @@ bool RowsAre(HWND main, int rows) {
 TEST(MainWindow, AddOpenCopyPasteDeleteSaveAndExitWithoutSaving) {
     ScratchFolder folder;
     ASSERT_TRUE(WriteFileBytes(folder / "tesvo.xml", ReadDataFile("app-one-teacher.xml")));
+    // The update start counter is far from asking.
+    ASSERT_TRUE(WriteFileBytes(folder / "up.ini", "[General]\r\nUpdate=20\r\n"));
     const fs::path previous = fs::current_path();
     fs::current_path(folder.Path());
 
