@@ -29,9 +29,8 @@ std::unique_ptr<HttpResponse> Fetch(HttpClient& http, const std::string& url) {
 }
 
 // Reads the body into `target`; false on a failed read or write.
-bool ReadBody(HttpResponse& response, UpdateFileSystem& files,
-              const std::filesystem::path& target, DownloadObserver& observer,
-              uint64_t& received) {
+bool ReadBody(HttpResponse& response, UpdateFileSystem& files, const std::filesystem::path& target,
+              DownloadObserver& observer, uint64_t& received) {
     std::vector<char> buffer(kDownloadChunkBytes);
     for (;;) {
         size_t got = 0;
@@ -65,8 +64,7 @@ bool Download(HttpClient& http, UpdateFileSystem& files, const std::string& url,
         return false;
     uint64_t received = 0;
     // A body that ends early is a broken connection; a longer one is a decoded body.
-    if (!ReadBody(*response, files, target, observer, received) ||
-        (length && received < *length)) {
+    if (!ReadBody(*response, files, target, observer, received) || (length && received < *length)) {
         files.Remove(target);
         return false;
     }

@@ -15,8 +15,8 @@ namespace {
 class Sha1 {
 public:
     Sha1() {
-        if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&algorithm_, BCRYPT_SHA1_ALGORITHM,
-                                                        nullptr, 0))) {
+        if (!BCRYPT_SUCCESS(
+                BCryptOpenAlgorithmProvider(&algorithm_, BCRYPT_SHA1_ALGORITHM, nullptr, 0))) {
             algorithm_ = nullptr;
             return;
         }
@@ -28,8 +28,8 @@ public:
             return;
         // Windows Vista needs the object's memory from the caller.
         object_.resize(objectSize);
-        if (!BCRYPT_SUCCESS(BCryptCreateHash(algorithm_, &hash_, object_.data(), objectSize,
-                                             nullptr, 0, 0)))
+        if (!BCRYPT_SUCCESS(
+                BCryptCreateHash(algorithm_, &hash_, object_.data(), objectSize, nullptr, 0, 0)))
             hash_ = nullptr;
     }
     ~Sha1() {
@@ -90,10 +90,9 @@ std::optional<std::string> Sha1OfBytes(std::string_view bytes) {
 
 std::optional<std::string> Sha1OfFile(const std::filesystem::path& file) {
     // Others may keep the file open, the running program included.
-    const FileHandle handle(CreateFileW(file.c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                                        nullptr));
+    const FileHandle handle(CreateFileW(
+        file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!handle.Valid())
         return std::nullopt;
     Sha1 sha1;

@@ -10,8 +10,7 @@
 
 namespace tesvo {
 
-inline constexpr char kCheckNowQuestion[] =
-    "Να γίνει τώρα έλεγχος για αναβαθμισμένες εκδόσεις?";
+inline constexpr char kCheckNowQuestion[] = "Να γίνει τώρα έλεγχος για αναβαθμισμένες εκδόσεις?";
 inline constexpr char kNoNewerVersion[] = "Δεν υπάρχει νεότερη έκδοση!";
 inline constexpr char kUpdateNotStarted[] =
     "Η αναβάθμιση δεν ξεκίνησε.\r\nΤο πρόγραμμα συνεχίζει να λειτουργεί κανονικά.";

@@ -23,8 +23,8 @@ public:
         : main_(mainWindow), server_(std::move(defaultServer)) {}
 
     bool Ask(const std::string& question) override {
-        return MessageBoxW(main_, Widen(question).c_str(), kCaption,
-                           MB_YESNO | MB_ICONQUESTION) != IDNO;
+        return MessageBoxW(main_, Widen(question).c_str(), kCaption, MB_YESNO | MB_ICONQUESTION) !=
+               IDNO;
     }
     void Notify(const std::string& text) override {
         MessageBoxW(main_, Widen(text).c_str(), kCaption, MB_OK | MB_ICONINFORMATION);

@@ -51,13 +51,13 @@ struct UpdateRequest {
 
 // The updater's result codes.
 namespace UpdateResult {
-inline constexpr int NoneNewer = 0;       // check: every file is up to date (or failed)
-inline constexpr int Finished = 1;        // any other finished run
-inline constexpr int BadSize = 2;         // refused: wrong request size
-inline constexpr int TooManyFiles = 3;    // refused: more than 100 files
-inline constexpr int NewerFound = 70;     // check: a file needs updating
+inline constexpr int NoneNewer = 0;        // check: every file is up to date (or failed)
+inline constexpr int Finished = 1;         // any other finished run
+inline constexpr int BadSize = 2;          // refused: wrong request size
+inline constexpr int TooManyFiles = 3;     // refused: more than 100 files
+inline constexpr int NewerFound = 70;      // check: a file needs updating
 inline constexpr int UpdatedDeclined = 98; // update: files updated, the user said No
-inline constexpr int CloseAgreed = 99;    // update: the user agreed to close the program
+inline constexpr int CloseAgreed = 99;     // update: the user agreed to close the program
 } // namespace UpdateResult
 
 // 0 when the request can run, otherwise the code that refuses it.

@@ -26,7 +26,8 @@ bool AdvanceUpdateSchedule(const std::filesystem::path& settingsFile) {
     const auto value = IniValue(text, kSection, kKey);
     const ScheduleStep step = NextScheduleStep(value ? ParseInt32(*value) : 0);
     // A counter that cannot be written only means the question comes again next time.
-    WriteFileAtomically(settingsFile, WithIniValue(text, kSection, kKey, FormatUnsigned(step.next)));
+    WriteFileAtomically(settingsFile,
+                        WithIniValue(text, kSection, kKey, FormatUnsigned(step.next)));
     return step.offerCheck;
 }
 

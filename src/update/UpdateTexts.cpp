@@ -107,9 +107,9 @@ const char* ClosingText(const UpdateTextSet& texts, const StatusCounts& counts) 
 
 std::string FormatSummary(const UpdateTextSet& texts, const StatusCounts& counts) {
     const std::string total = Number(counts.total);
-    return FillPattern(texts.summary, {total, Number(counts.updated), total,
-                                       Number(counts.failed), total, Number(counts.kept), total,
-                                       ClosingText(texts, counts)});
+    return FillPattern(texts.summary,
+                       {total, Number(counts.updated), total, Number(counts.failed), total,
+                        Number(counts.kept), total, ClosingText(texts, counts)});
 }
 
 unsigned DownloadPercent(uint64_t received, uint64_t length) {
@@ -119,8 +119,7 @@ unsigned DownloadPercent(uint64_t received, uint64_t length) {
     return static_cast<unsigned>(percent);
 }
 
-std::string DownloadProgressText(std::string_view description, uint64_t received,
-                                 uint64_t length) {
+std::string DownloadProgressText(std::string_view description, uint64_t received, uint64_t length) {
     return FillPattern("Downloading: %s %u/%u KB...%u%%",
                        {std::string(description), Number(received / 1024), Number(length / 1024),
                         Number(DownloadPercent(received, length))});

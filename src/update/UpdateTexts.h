@@ -11,10 +11,10 @@
 namespace tesvo {
 
 struct UpdateTextSet {
-    const char* title;       // 101 / 601
-    const char* checking;    // 102 / 602
-    const char* completed;   // 103 / 603
-    const char* summary;     // 104 / 604: total, updated, total, failed, total, kept, total, closing
+    const char* title;     // 101 / 601
+    const char* checking;  // 102 / 602
+    const char* completed; // 103 / 603
+    const char* summary;   // 104 / 604: total, updated, total, failed, total, kept, total, closing
     const char* noneUpdated; // 105 / 605
     const char* updated;     // 106 / 606: ends with the question whether to close the program
     const char* failed;      // 107 / 607
@@ -40,8 +40,7 @@ const char* ClosingText(const UpdateTextSet& texts, const StatusCounts& counts);
 std::string FormatSummary(const UpdateTextSet& texts, const StatusCounts& counts);
 
 // "Downloading: <description> <received KB>/<length KB> KB...<percent>%".
-std::string DownloadProgressText(std::string_view description, uint64_t received,
-                                 uint64_t length);
+std::string DownloadProgressText(std::string_view description, uint64_t received, uint64_t length);
 // Received × 100 ÷ length, at most 100; 0 for an empty length.
 unsigned DownloadPercent(uint64_t received, uint64_t length);
 // The window title while the taskbar shows progress: "<percent>% - <title>".

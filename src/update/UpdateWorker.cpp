@@ -23,7 +23,8 @@ public:
         worker_.taskbarCompleted_ += chunk;
         worker_.progress_.SetTaskbarProgress(worker_.taskbarCompleted_, worker_.taskbarTotal_);
         if (description_ && length_ != 0) {
-            worker_.progress_.SetDownloadText(DownloadProgressText(*description_, received, length_));
+            worker_.progress_.SetDownloadText(
+                DownloadProgressText(*description_, received, length_));
             worker_.progress_.SetFilePercent(DownloadPercent(received, length_));
         }
     }

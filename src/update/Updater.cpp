@@ -47,7 +47,8 @@ int RunUpdater(UpdateRequest& request, UpdaterHost& host, UpdateFileSystem& file
     const bool updating = request.mode == UpdateMode::Update;
 
     host.OpenWindow(request.productName, updating, texts);
-    host.RunWorker([&](UpdateProgress& progress) { UpdateWorker(files, http, progress).Run(request); });
+    host.RunWorker(
+        [&](UpdateProgress& progress) { UpdateWorker(files, http, progress).Run(request); });
     const StatusCounts counts = CountStatuses(request.files);
 
     if (!updating) {

@@ -21,8 +21,7 @@ public:
     virtual ~UpdaterHost() = default;
     // The window titled `title`: shown with its tray icon for an update run, hidden
     // for a check.
-    virtual void OpenWindow(const std::string& title, bool visible,
-                            const UpdateTextSet& texts) = 0;
+    virtual void OpenWindow(const std::string& title, bool visible, const UpdateTextSet& texts) = 0;
     // Runs `work` on the worker thread and serves the window until the worker ends.
     virtual void RunWorker(const std::function<void(UpdateProgress&)>& work) = 0;
     // The summary, closing by itself after a while: a Yes/No question when `yesNo`,

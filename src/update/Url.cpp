@@ -130,8 +130,8 @@ std::optional<Url> ParseUrl(std::string_view text) {
     std::string_view target =
         authorityEnd == std::string_view::npos ? std::string_view() : rest.substr(authorityEnd);
     target = target.substr(0, target.find('#'));
-    url.target = target.empty() || target.front() != '/' ? "/" + std::string(target)
-                                                         : std::string(target);
+    url.target =
+        target.empty() || target.front() != '/' ? "/" + std::string(target) : std::string(target);
     return url;
 }
 

@@ -72,8 +72,8 @@ public:
         : session_(session), connection_(std::move(connection)), request_(std::move(request)) {
         DWORD status = 0;
         DWORD size = sizeof status;
-        if (HttpQueryInfoW(request_.Get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER,
-                           &status, &size, nullptr))
+        if (HttpQueryInfoW(request_.Get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status,
+                           &size, nullptr))
             status_ = static_cast<int>(status);
         length_ = ParseLength(HeaderText(request_.Get(), HTTP_QUERY_CONTENT_LENGTH));
         location_ = Narrow(HeaderText(request_.Get(), HTTP_QUERY_LOCATION));
@@ -84,7 +84,8 @@ public:
     std::string Location() const override { return location_; }
     bool Read(char* buffer, size_t capacity, size_t& got) override {
         DWORD read = 0;
-        const BOOL ok = InternetReadFile(request_.Get(), buffer, static_cast<DWORD>(capacity), &read);
+        const BOOL ok =
+            InternetReadFile(request_.Get(), buffer, static_cast<DWORD>(capacity), &read);
         got = ok ? read : 0;
         return ok != FALSE;
     }
@@ -108,8 +109,8 @@ private:
 } // namespace
 
 WinInetClient::WinInetClient(DWORD timeoutMs) : timeoutMs_(timeoutMs) {
-    session_ = InternetOpenW(Widen(kUpdateAgent).c_str(), INTERNET_OPEN_TYPE_DIRECT, nullptr,
-                             nullptr, 0);
+    session_ =
+        InternetOpenW(Widen(kUpdateAgent).c_str(), INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
     if (session_) {
         SetDecoding(session_, TRUE);
         SetTimeouts(session_, timeoutMs_);
@@ -126,9 +127,8 @@ std::unique_ptr<HttpResponse> WinInetClient::Get(const std::string& url) {
     if (!session_ || !parsed)
         return nullptr;
     const bool secure = parsed->scheme == "https";
-    InternetHandle connection(InternetConnectW(session_, Widen(parsed->host).c_str(),
-                                               parsed->port, nullptr, nullptr,
-                                               INTERNET_SERVICE_HTTP, 0, 0));
+    InternetHandle connection(InternetConnectW(session_, Widen(parsed->host).c_str(), parsed->port,
+                                               nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
     if (!connection)
         return nullptr;
     // Redirects are followed by the caller, which checks where each one leads. No flag
@@ -139,9 +139,8 @@ std::unique_ptr<HttpResponse> WinInetClient::Get(const std::string& url) {
     if (secure)
         flags |= INTERNET_FLAG_SECURE;
     const wchar_t* accept[] = {L"*/*", nullptr};
-    InternetHandle request(HttpOpenRequestW(connection.Get(), L"GET",
-                                            Widen(parsed->target).c_str(), nullptr, nullptr,
-                                            accept, flags, 0));
+    InternetHandle request(HttpOpenRequestW(connection.Get(), L"GET", Widen(parsed->target).c_str(),
+                                            nullptr, nullptr, accept, flags, 0));
     if (!request)
         return nullptr;
     SetTimeouts(request.Get(), timeoutMs_);

@@ -18,7 +18,9 @@ public:
     std::vector<std::pair<uint64_t, uint64_t>> chunks;
     int finished = 0;
     void OnLength(uint64_t length) override { lengths.push_back(length); }
-    void OnChunk(uint64_t received, uint64_t chunk) override { chunks.emplace_back(received, chunk); }
+    void OnChunk(uint64_t received, uint64_t chunk) override {
+        chunks.emplace_back(received, chunk);
+    }
     void OnFinished() override { ++finished; }
 };
 
@@ -72,7 +74,8 @@ TEST_F(DownloadTest, NoAnswerIsAFailure) {
 }
 
 TEST_F(DownloadTest, AddressesUpdatesMayNotComeFromAreNeverAsked) {
-    for (const char* url : {"http://www.tesvo.gr/tools/tesvo.exe", "ftp://127.0.0.1/x", "nonsense"}) {
+    for (const char* url :
+         {"http://www.tesvo.gr/tools/tesvo.exe", "ftp://127.0.0.1/x", "nonsense"}) {
         http.replies[url] = FakeReply{200, body};
         EXPECT_FALSE(Run(url)) << url;
     }
@@ -88,8 +91,9 @@ TEST_F(DownloadTest, RedirectsAreFollowedOnlyWhereUpdatesMayComeFrom) {
     EXPECT_EQ(files.At(kTarget), body);
 
     const char* https = "https://www.tesvo.gr/tools/tesvo.exe";
-    for (const char* location : {"http://www.tesvo.gr/tools/tesvo.exe",
-                                 "http://127.0.0.1:8000/mirror/tesvo.exe", "", "https://bad host/"}) {
+    for (const char* location :
+         {"http://www.tesvo.gr/tools/tesvo.exe", "http://127.0.0.1:8000/mirror/tesvo.exe", "",
+          "https://bad host/"}) {
         FakeReply away{301, ""};
         away.location = location;
         http.replies[https] = away;

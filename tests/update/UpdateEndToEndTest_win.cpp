@@ -32,8 +32,8 @@ public:
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION info{};
-        if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                           nullptr, folder.c_str(), &startup, &info)) {
+        if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                           folder.c_str(), &startup, &info)) {
             CloseHandle(info.hThread);
             process_ = info.hProcess;
             id_ = info.dwProcessId;
@@ -123,7 +123,8 @@ TEST(UpdateEndToEnd, TheProgramAsksFindsRestartsItselfElevatedAndIsReplaced) {
     // The next start runs the new program, which shows its main window and closes normally.
     const Child third(program, folder.Path());
     ASSERT_TRUE(third.Started());
-    HWND main = WaitFor([&] { return test::FindProcessWindowWithControl(third.Id(), IDC_MAIN_LIST); });
+    HWND main =
+        WaitFor([&] { return test::FindProcessWindowWithControl(third.Id(), IDC_MAIN_LIST); });
     ASSERT_NE(main, nullptr);
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(third.WaitForExit(60000), 0);

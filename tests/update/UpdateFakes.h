@@ -132,7 +132,7 @@ public:
     std::map<std::string, std::string> files; // by path as text
     std::set<std::string> failingRemoves;
     std::set<std::pair<std::string, std::string>> failingMoves; // (from, to)
-    std::vector<std::string> log;               // "remove:", "move:from>to", "append:"
+    std::vector<std::string> log; // "remove:", "move:from>to", "append:"
     std::filesystem::path temp = "/tmp";
 
     static std::string Key(const std::filesystem::path& path) { return PathToUtf8(path); }

@@ -58,8 +58,7 @@ TEST(UpdateRequest, TheServerIsTheConfiguredOneWhenThereIsOne) {
     EXPECT_EQ(UpdateServerBase("", fallback), "https://www.tesvo.gr");
     EXPECT_EQ(UpdateServerBase("   ", fallback), "https://www.tesvo.gr");
     EXPECT_EQ(UpdateServerBase(" http://127.0.0.1:8123/ ", fallback), "http://127.0.0.1:8123");
-    EXPECT_EQ(UpdateServerBase("https://mirror.school.gr//", fallback),
-              "https://mirror.school.gr");
+    EXPECT_EQ(UpdateServerBase("https://mirror.school.gr//", fallback), "https://mirror.school.gr");
 }
 
 } // namespace

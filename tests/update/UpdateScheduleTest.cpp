@@ -16,8 +16,8 @@ TEST(UpdateSchedule, EachStepOfTheCounter) {
         bool offer;
         uint32_t next;
     } cases[] = {
-        {INT32_MIN, true, 20}, {-1, true, 20}, {0, true, 20},  {1, false, 0},
-        {2, false, 1},         {20, false, 19}, {21, false, 20}, {22, false, 20},
+        {INT32_MIN, true, 20}, {-1, true, 20},         {0, true, 20},   {1, false, 0},
+        {2, false, 1},         {20, false, 19},        {21, false, 20}, {22, false, 20},
         {1000, false, 20},     {INT32_MAX, false, 20},
     };
     for (const auto& c : cases) {

@@ -118,8 +118,8 @@ TEST_F(UpdateServerTest, AnUpdateDownloadsVerifiesAndSwapsWithAndWithoutALength)
                 result = RunUpdaterOnWindows(request, {3000, 60000});
             });
         EXPECT_EQ(result, UpdateResult::CloseAgreed) << rules;
-        EXPECT_EQ(summary.rfind("Total files: \t1\r\nFiles updated: \t1/1\r\nFiles failed: \t0/1", 0),
-                  0u)
+        EXPECT_EQ(
+            summary.rfind("Total files: \t1\r\nFiles updated: \t1/1\r\nFiles failed: \t0/1", 0), 0u)
             << summary;
         EXPECT_TRUE(Holds(program, newProgram)) << rules;
         EXPECT_TRUE(Holds(Beside(".old"), oldProgram)) << rules;
@@ -130,16 +130,32 @@ TEST_F(UpdateServerTest, AnUpdateDownloadsVerifiesAndSwapsWithAndWithoutALength)
 
 TEST_F(UpdateServerTest, TheSummaryAnswersItselfAndCountsAsYes) {
     PublishNewer();
-    EXPECT_EQ(Run(UpdateMode::Update), std::make_pair(UpdateResult::CloseAgreed, FileStatus::Updated));
+    EXPECT_EQ(Run(UpdateMode::Update),
+              std::make_pair(UpdateResult::CloseAgreed, FileStatus::Updated));
     EXPECT_TRUE(Holds(program, newProgram));
 }
 
 TEST_F(UpdateServerTest, ADownloadThatDoesNotVerifyLeavesTheProgramAsItWas) {
     server.Publish(kName, newProgram);
     server.PublishDigest(kName, Sha1("something else"));
-    EXPECT_EQ(Run(UpdateMode::Update), std::make_pair(UpdateResult::Finished, FileStatus::NotVerified));
+    EXPECT_EQ(Run(UpdateMode::Update),
+              std::make_pair(UpdateResult::Finished, FileStatus::NotVerified));
     ExpectProgramUnchanged();
     EXPECT_TRUE(Holds(Beside(".new"), newProgram));
+}
+
+TEST_F(UpdateServerTest, AnOldVersionStillInUseStopsTheSwapAndTheProgramStays) {
+    PublishNewer();
+    ASSERT_TRUE(WriteFileBytes(Beside(".old"), "an older version, still running"));
+    // Open without sharing deletion, as a program running from it keeps it.
+    const HANDLE inUse = CreateFileW(Beside(".old").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                     nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(inUse, INVALID_HANDLE_VALUE);
+    const auto result = Run(UpdateMode::Update);
+    CloseHandle(inUse);
+    EXPECT_EQ(result, std::make_pair(UpdateResult::Finished, FileStatus::Failed));
+    EXPECT_TRUE(Holds(program, oldProgram));
+    EXPECT_TRUE(Holds(Beside(".old"), "an older version, still running"));
 }
 
 TEST_F(UpdateServerTest, ServerErrorsAndAServerThatIsDownAreNoUpdate) {
@@ -147,8 +163,10 @@ TEST_F(UpdateServerTest, ServerErrorsAndAServerThatIsDownAreNoUpdate) {
         const char* rules;
         bool down;
     } cases[] = {
-        {R"({"hash": {"status": 404}})", false}, {R"({"hash": {"status": 500}})", false},
-        {R"({"file": {"status": 404}})", false}, {R"({"file": {"status": 500}})", false},
+        {R"({"hash": {"status": 404}})", false},
+        {R"({"hash": {"status": 500}})", false},
+        {R"({"file": {"status": 404}})", false},
+        {R"({"file": {"status": 500}})", false},
         {"{}", true},
     };
     for (const auto& c : cases) {
@@ -167,8 +185,9 @@ TEST_F(UpdateServerTest, ServerErrorsAndAServerThatIsDownAreNoUpdate) {
 }
 
 TEST_F(UpdateServerTest, AStalledServerIsAFailedDownloadNotAHang) {
-    for (const char* rules : {R"({"hash": {"stall": "header"}})", R"({"file": {"stall": "header"}})",
-                              R"({"file": {"stall": "body"}})"}) {
+    for (const char* rules :
+         {R"({"hash": {"stall": "header"}})", R"({"file": {"stall": "header"}})",
+          R"({"file": {"stall": "body"}})"}) {
         PublishNewer();
         server.SetRules(rules);
         EXPECT_EQ(Run(UpdateMode::Update).second, FileStatus::Failed) << rules;

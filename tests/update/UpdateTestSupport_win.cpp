@@ -10,8 +10,8 @@ namespace {
 
 std::wstring Environment(const wchar_t* name) {
     std::wstring value(32768, L'\0');
-    const DWORD length = GetEnvironmentVariableW(name, value.data(),
-                                                 static_cast<DWORD>(value.size()));
+    const DWORD length =
+        GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
     value.resize(length < value.size() ? length : 0);
     return value;
 }
@@ -51,9 +51,9 @@ BOOL CALLBACK MatchBox(HWND window, LPARAM lParam) {
     auto* search = reinterpret_cast<BoxSearch*>(lParam);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    const bool wanted = search->process ? process == search->process
-                                        : process != GetCurrentProcessId() &&
-                                              process != search->except;
+    const bool wanted = search->process
+                            ? process == search->process
+                            : process != GetCurrentProcessId() && process != search->except;
     if (wanted && IsWindowVisible(window) && GetDlgItem(window, 0xFFFF)) {
         search->found = window;
         return FALSE;
@@ -89,13 +89,14 @@ HWND FindForeignMessageBox(DWORD except) {
 
 std::wstring WindowTitle(HWND window) {
     std::wstring title(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    title.resize(static_cast<size_t>(GetWindowTextW(window, title.data(),
-                                                    static_cast<int>(title.size()))));
+    title.resize(
+        static_cast<size_t>(GetWindowTextW(window, title.data(), static_cast<int>(title.size()))));
     return title;
 }
 
 bool EndsWith(const std::wstring& text, const std::wstring& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 TestServer::TestServer()
@@ -143,8 +144,7 @@ std::vector<std::string> TestServer::Requests() const {
     return lines;
 }
 
-ScopedEnvironment::ScopedEnvironment(const wchar_t* name, const std::string& value)
-    : name_(name) {
+ScopedEnvironment::ScopedEnvironment(const wchar_t* name, const std::string& value) : name_(name) {
     const DWORD length = GetEnvironmentVariableW(name, nullptr, 0);
     if (length > 0) {
         previous_.resize(length);

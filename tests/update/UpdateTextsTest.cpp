@@ -82,7 +82,7 @@ TEST(UpdateTexts, EveryClosingTextEndsWithTheThanksAndTheRightsLine) {
 TEST(UpdateTexts, DownloadProgressInKilobytesAndPercent) {
     EXPECT_EQ(DownloadProgressText("Program Executable", 2048 * 1024 + 100, 4096 * 1024),
               "Downloading: Program Executable 2048/4096 KB...50%");
-    EXPECT_EQ(DownloadProgressText("Program Executable", 1023, 1023), 
+    EXPECT_EQ(DownloadProgressText("Program Executable", 1023, 1023),
               "Downloading: Program Executable 0/0 KB...100%");
     // Beyond 4 GB nothing wraps around.
     EXPECT_EQ(DownloadProgressText("x", 5000000000ull, 10000000000ull),

@@ -46,7 +46,8 @@ protected:
     test::FakeFiles files;
     WindowUpdaterHost host{200};
     const std::filesystem::path program = "C:\\Tesvo\\tesvo.exe";
-    UpdateRequest request = ProgramUpdateRequest(program, "http://127.0.0.1:8000", UpdateMode::Update);
+    UpdateRequest request =
+        ProgramUpdateRequest(program, "http://127.0.0.1:8000", UpdateMode::Update);
 
     UpdateWindowTest() {
         files.Put(program, "old program");
@@ -54,7 +55,9 @@ protected:
             FakeReply{200, test::HashList(FakeDigest("new program"))};
         http.server.replies[request.files[0].downloadUrl] = FakeReply{200, "new program"};
     }
-    HWND UpdateWindow() const { return test::FindThreadWindowWithControl(ui, IDC_UPDATE_TEXT, true); }
+    HWND UpdateWindow() const {
+        return test::FindThreadWindowWithControl(ui, IDC_UPDATE_TEXT, true);
+    }
     int Run(UpdateMode mode) {
         request.mode = mode;
         return RunUpdater(request, host, files, http);
@@ -137,8 +140,8 @@ TEST(TimedMessageBox, AnAnswerBeforeTheTimeIsTheUsers) {
             test::Answer(box, IDNO);
         },
         [&] {
-            result = TimedMessageBox(nullptr, L"Ερώτηση", L"Tesvo", MB_YESNO | MB_ICONQUESTION,
-                                     60000);
+            result =
+                TimedMessageBox(nullptr, L"Ερώτηση", L"Tesvo", MB_YESNO | MB_ICONQUESTION, 60000);
         });
     EXPECT_EQ(result.button, IDNO);
     EXPECT_FALSE(result.timedOut);

@@ -8,9 +8,9 @@ namespace tesvo {
 namespace {
 
 using test::FakeDigest;
+using test::FakeFiles;
 using test::FakeReply;
 using test::HashList;
-using test::FakeFiles;
 
 constexpr const char* kServer = "http://127.0.0.1:8000";
 const std::filesystem::path kProgram = "/program/tesvo.exe";
@@ -45,7 +45,8 @@ protected:
 };
 
 TEST_F(UpdateWorkerTest, TheSameDigestInUpperOrLowerCaseIsUpToDate) {
-    for (const std::string& digest : {FakeDigest(oldProgram), test::Lower(FakeDigest(oldProgram))}) {
+    for (const std::string& digest :
+         {FakeDigest(oldProgram), test::Lower(FakeDigest(oldProgram))}) {
         for (UpdateMode mode : {UpdateMode::CheckOnly, UpdateMode::Update}) {
             Publish(newProgram, digest);
             http.requests.clear();
@@ -132,8 +133,7 @@ TEST_F(UpdateWorkerTest, TheWindowFollowsTheFileDownloadAndTheTaskbarEveryDownlo
                                         "Downloading: Program Executable 29/43 KB...66%",
                                         "Downloading: Program Executable 39/43 KB...88%",
                                         "Downloading: Program Executable 43/43 KB...100%"}));
-    EXPECT_EQ(progress.filePercents,
-              (std::vector<unsigned>{100, 100, 22, 44, 66, 88, 100, 100}));
+    EXPECT_EQ(progress.filePercents, (std::vector<unsigned>{100, 100, 22, 44, 66, 88, 100, 100}));
     const uint64_t listSize = HashList(FakeDigest(newProgram)).size();
     const uint64_t total = listSize + newProgram.size();
     ASSERT_FALSE(progress.taskbar.empty());
