@@ -135,7 +135,14 @@ public:
     std::vector<std::string> log; // "remove:", "move:from>to", "append:"
     std::filesystem::path temp = "/tmp";
 
-    static std::string Key(const std::filesystem::path& path) { return PathToUtf8(path); }
+    // The path as text with "/" between its parts, whichever separator the system joins with.
+    static std::string Key(const std::filesystem::path& path) {
+        std::string key = PathToUtf8(path);
+        for (char& c : key)
+            if (c == '\\')
+                c = '/';
+        return key;
+    }
     bool Has(const std::filesystem::path& path) const { return files.count(Key(path)) > 0; }
     const std::string& At(const std::filesystem::path& path) const { return files.at(Key(path)); }
     void Put(const std::filesystem::path& path, std::string bytes) {
