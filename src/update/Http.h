@@ -9,7 +9,7 @@
 
 namespace tesvo {
 
-// The answer to one GET, its headers read and its body still to come.
+// The answer to one GET: its headers read, its body not yet.
 class HttpResponse {
 public:
     virtual ~HttpResponse() = default;
