@@ -11,7 +11,7 @@ PACKAGES=(
   xvfb xauth imagemagick
   chromium fonts-dejavu-core
   libpugixml-dev
-  python3
+  python3 openssl
 )
 
 as_root() {

@@ -20,6 +20,11 @@ std::string ReadDataFile(const std::string& name) {
     return *bytes;
 }
 
+void QuietenUpdateQuestion(const std::filesystem::path& folder) {
+    if (!WriteFileBytes(folder / "up.ini", "[General]\r\nUpdate=20\r\n"))
+        throw std::runtime_error("cannot write up.ini");
+}
+
 ScratchFolder::ScratchFolder() {
     static std::atomic<unsigned> counter{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();

@@ -22,4 +22,8 @@ private:
     std::filesystem::path path_;
 };
 
+// A folder the whole program can start in without asking first whether to look for
+// updates: its update start counter ("up.ini") is set to count down for a while.
+void QuietenUpdateQuestion(const std::filesystem::path& folder);
+
 } // namespace tesvo::test

@@ -10,7 +10,6 @@ namespace tesvo {
 constexpr bool IsCommandBuilt(int id) {
     switch (id) {
     case CMD_STATISTICS:
-    case CMD_UPDATE_CHECK:
         return false;
     default:
         return true;

@@ -157,6 +157,8 @@ MainPresenter::MainPresenter(AppState& state, MainView& view, MainUser& user)
 void MainPresenter::Initialise() {
     if (state_.document)
         view_.RebuildMenu(TeacherNames(*state_.document));
+    if (user_.RunUpdateSchedule())
+        return; // the window closes: no view, and no question about an empty one
     ShowTeachersView();
     view_.RebuildToolBar();
 }
@@ -463,6 +465,7 @@ MainPresenter::Handler MainPresenter::HandlerFor(int id) {
         {CMD_EXIT_WITHOUT_SAVING, &MainPresenter::ExitWithoutSaving},
         {CMD_ABOUT, &MainPresenter::About},
         {CMD_MAPS, &MainPresenter::Maps},
+        {CMD_UPDATE_CHECK, &MainPresenter::CheckForUpdates},
     };
     for (const auto& command : kCommands) {
         if (command.id == id)
@@ -708,6 +711,10 @@ void MainPresenter::About() {
     const XmlVersion xml = GetXmlVersion();
     user_.Balloon(std::string(kProgramTitle) + "\r\n" + kCreditLine + "\r\n\r\nXML Version " +
                   FormatUnsigned(xml.major) + "." + FormatUnsigned(xml.minor));
+}
+
+void MainPresenter::CheckForUpdates() {
+    user_.CheckForUpdates();
 }
 
 } // namespace tesvo

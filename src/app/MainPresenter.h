@@ -76,6 +76,11 @@ public:
     virtual bool StartRemoteAssistance() = 0;
     // A new maps window (another one at every call).
     virtual void OpenMaps() = 0;
+    // The update start counter of each window initialisation, which may offer the
+    // update check; true when the program is closing for an update.
+    virtual bool RunUpdateSchedule() = 0;
+    // "Έλεγχος Αναβαθμίσεων...".
+    virtual void CheckForUpdates() = 0;
 };
 
 // What the main list shows.
@@ -86,7 +91,8 @@ public:
     MainPresenter(AppState& state, MainView& view, MainUser& user);
 
     // Window initialisation, run again at every return to the teachers view: the
-    // menu's per-teacher report entries, the teachers view, then the tool bar.
+    // menu's per-teacher report entries, the update start counter, then the teachers
+    // view (unless the program is closing for an update), then the tool bar.
     void Initialise();
     // The user picked `entry` of a selector (-1: none).
     void OnSelectorChanged(Selector selector, int entry);
@@ -177,6 +183,7 @@ private:
     void Maps();
     void RemoteAssistance();
     void About();
+    void CheckForUpdates();
 
     AppState& state_;
     MainView& view_;

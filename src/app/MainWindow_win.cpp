@@ -20,6 +20,8 @@
 #include "points/UnitEditorDialog_win.h"
 #include "reports/ReportCommands_win.h"
 #include "stats/MapsWindow_win.h"
+#include "update/UpdateCommands_win.h"
+#include "app/WebAddresses.h"
 #include "win/Controls_win.h"
 #include "win/Dialog_win.h"
 #include "win/Menu_win.h"
@@ -118,6 +120,10 @@ private:
     void OpenHelp() override;
     bool StartRemoteAssistance() override { return tesvo::StartRemoteAssistance(Handle()); }
     void OpenMaps() override { OpenMapsWindow(Handle(), icon_); }
+    bool RunUpdateSchedule() override {
+        return RunUpdateScheduleFor(Handle(), state_.dataFolder, kUpdateServer);
+    }
+    void CheckForUpdates() override { CheckForUpdatesFrom(Handle(), kUpdateServer); }
 
     AppState& state_;
     HICON icon_;

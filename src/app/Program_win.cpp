@@ -12,6 +12,8 @@
 #include "win/Resources_win.h"
 #include "app/MainWindow_win.h"
 #include "axhost/AxHost_win.h"
+#include "app/WebAddresses.h"
+#include "update/ProgramUpdate_win.h"
 #include "win/Session_win.h"
 #include "win/SystemFolders_win.h"
 #include "win/WinText_win.h"
@@ -110,9 +112,11 @@ int RunProgram(const std::wstring& arguments) {
     const OleSession ole;
     const WinsockSession winsock;
     const ComApartment com;
-    // This version has no update run: "-update" ends the program at once.
-    if (IsUpdateSwitch(Narrow(arguments)))
+    // The update run of the elevated second instance: no window, data folder or document.
+    if (IsUpdateSwitch(Narrow(arguments))) {
+        UpdateProgramFile(UpdateMode::Update, kUpdateServer);
         return 0;
+    }
     try {
         return RunMainProgram();
     } catch (...) {

@@ -19,7 +19,7 @@ template <size_t N> void CopyInto(wchar_t (&field)[N], const std::u16string& tex
 
 } // namespace
 
-bool TrayIcon::Add(HWND owner, HICON icon) {
+bool TrayIcon::Add(HWND owner, HICON icon, UINT callbackMessage) {
     if (added_)
         Remove();
     data_ = NOTIFYICONDATAW{};
@@ -27,7 +27,7 @@ bool TrayIcon::Add(HWND owner, HICON icon) {
     data_.hWnd = owner;
     data_.uID = 0;
     data_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    data_.uCallbackMessage = kTrayCallbackMessage;
+    data_.uCallbackMessage = callbackMessage;
     data_.hIcon = icon;
     data_.szTip[0] = L'\0';
     added_ = Shell_NotifyIconW(NIM_ADD, &data_) != FALSE;

@@ -20,8 +20,9 @@ public:
     TrayIcon(const TrayIcon&) = delete;
     TrayIcon& operator=(const TrayIcon&) = delete;
 
-    // Adds the icon (id 0) for `owner`, with an empty tip. True when the system took it.
-    bool Add(HWND owner, HICON icon);
+    // Adds the icon (id 0) for `owner`, with an empty tip; clicks reach `owner` as
+    // `callbackMessage`. True when the system took it.
+    bool Add(HWND owner, HICON icon, UINT callbackMessage = kTrayCallbackMessage);
     // Shows `text` titled `title` in a balloon where the system offers balloons; the
     // text is also the icon's tip. With an empty title or text only the icon is
     // refreshed. True when a balloon was handed to the system.

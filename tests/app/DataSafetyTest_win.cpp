@@ -20,6 +20,7 @@ class DataSafety : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(WriteFileBytes(data, original));
+        QuietenUpdateQuestion(folder.Path());
         previous = fs::current_path();
         fs::current_path(folder.Path());
     }

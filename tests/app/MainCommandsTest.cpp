@@ -685,10 +685,18 @@ TEST_F(CommandsTest, MapsOpenAWindowAtEveryUseWithoutATeacher) {
     EXPECT_EQ(presenter.Shown(), ListView::Teachers);
 }
 
+TEST_F(CommandsTest, UpdateCheckRunsTheCheck) {
+    LoadMain();
+    presenter.Initialise();
+    Run(CMD_UPDATE_CHECK);
+    EXPECT_EQ(user.updateChecks, 1);
+    EXPECT_TRUE(user.log.empty());
+}
+
 TEST_F(CommandsTest, CommandsOfOtherWindowsAreNotHandledHere) {
     LoadMain();
     presenter.Initialise();
-    for (int id : {CMD_STATISTICS, CMD_UPDATE_CHECK, 671, 674, 0, 1, 2, 604, 9999})
+    for (int id : {CMD_STATISTICS, 671, 674, 0, 1, 2, 604, 9999})
         EXPECT_FALSE(presenter.RunCommand(id)) << id;
     EXPECT_TRUE(user.log.empty());
 }

@@ -61,6 +61,11 @@ public:
     std::vector<std::string> log;
     std::vector<std::string> textInitials; // the initial text of each input box
     std::vector<XmlElement*> editedUnits;
+    // The update start counter and check; kept out of `log`, since every window
+    // initialisation runs the counter.
+    int updateSchedules = 0;
+    bool scheduleCloses = false; // the schedule's check closes the program
+    int updateChecks = 0;
 
     bool AskYesNo(const std::string& text) override {
         log.push_back("ask:" + text);
@@ -102,6 +107,11 @@ public:
         return remoteAssistanceAvailable;
     }
     void OpenMaps() override { log.push_back("maps"); }
+    bool RunUpdateSchedule() override {
+        ++updateSchedules;
+        return scheduleCloses;
+    }
+    void CheckForUpdates() override { ++updateChecks; }
 
     // Log entries starting with `prefix`.
     size_t Count(const std::string& prefix) const {

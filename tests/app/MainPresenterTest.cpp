@@ -103,9 +103,10 @@ TEST_F(NavigationTest, FirstEntriesLeadBackUpTheLevels) {
     EXPECT_EQ(presenter.Shown(), ListView::Teachers);
     EXPECT_EQ(presenter.GetSelector(Selector::Teacher).entries[0], "Επιλογή εκπαιδευτικού...");
     EXPECT_TRUE(presenter.GetSelector(Selector::Period).entries.empty());
-    // Going back to the teachers runs the window initialisation again, menu and tool
-    // bar included.
+    // Going back to the teachers runs the window initialisation again: menu, update
+    // start counter and tool bar included.
     EXPECT_EQ(view.menus.size(), 2u);
+    EXPECT_EQ(user.updateSchedules, 2);
     EXPECT_EQ(view.toolBarBuilds, 2);
     // Back in the teachers view the report button prints for everyone, and says so.
     EXPECT_EQ(view.reportButton, "Εκτυπωση αναφορας για όλους τους χρήστες");
@@ -189,6 +190,24 @@ TEST_F(NavigationTest, NoTeachersPromptAnsweredNoLeavesTheEmptyView) {
     EXPECT_EQ(presenter.GetSelector(Selector::Teacher).entries,
               (Entries{"Επιλογή εκπαιδευτικού...", "Προσθήκη εκπαιδευτικού..."}));
     EXPECT_TRUE(presenter.List().rows.empty());
+}
+
+TEST_F(NavigationTest, InitialisationCountsTheStartForTheUpdateCheck) {
+    LoadMain();
+    presenter.Initialise();
+    EXPECT_EQ(user.updateSchedules, 1);
+    EXPECT_EQ(user.updateChecks, 0);
+}
+
+TEST_F(NavigationTest, ClosingForAnUpdateBuildsNoViewAndAsksNothing) {
+    LoadEmpty();
+    user.scheduleCloses = true;
+    presenter.Initialise();
+    EXPECT_EQ(user.updateSchedules, 1);
+    EXPECT_EQ(view.menus.size(), 1u);
+    EXPECT_EQ(presenter.Shown(), ListView::None);
+    EXPECT_EQ(view.listShows, 0);
+    EXPECT_TRUE(user.log.empty()); // no offer to add a first teacher
 }
 
 TEST_F(NavigationTest, NoTeachersPromptAddsATeacherAndShowsOneView) {

@@ -26,6 +26,8 @@ bool RowsAre(HWND main, int rows) {
 TEST(MainWindow, AddOpenCopyPasteDeleteSaveAndExitWithoutSaving) {
     ScratchFolder folder;
     ASSERT_TRUE(WriteFileBytes(folder / "tesvo.xml", ReadDataFile("app-one-teacher.xml")));
+    // The update start counter is far from asking.
+    QuietenUpdateQuestion(folder.Path());
     const fs::path previous = fs::current_path();
     fs::current_path(folder.Path());
 

@@ -13,8 +13,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the program with `folder` as its working folder; `script` drives it.
+// Runs the program with `folder` as its working folder; `script` drives it. The update
+// start counter is far from asking.
 void RunProgramIn(const fs::path& folder, const std::function<void(DWORD)>& script) {
+    test::QuietenUpdateQuestion(folder);
     const fs::path previous = fs::current_path();
     fs::current_path(folder);
     test::RunWithDriver(script, [] { EXPECT_EQ(RunProgram(L""), 0); });

@@ -320,6 +320,7 @@ int TopOf(HWND main, int id) {
 TEST(Ribbon, MainWindowFollowsTheRibbonsSizeAndRunsItsCommands) {
     test::ScratchFolder folder;
     ASSERT_TRUE(WriteFileBytes(folder / "tesvo.xml", test::ReadDataFile("app-main.xml")));
+    test::QuietenUpdateQuestion(folder.Path());
     AppState state;
     state.dataFolder = state.tempFolder = folder.Path();
     state.dataFile = folder / "tesvo.xml";

@@ -68,6 +68,8 @@ TEST(SecondInstance, ASecondStartOnTheSameDataFileShowsTheFirstAndEnds) {
     ScratchFolder otherFolder;
     ASSERT_TRUE(WriteFileBytes(folder / "tesvo.xml", ReadDataFile("app-one-teacher.xml")));
     ASSERT_TRUE(WriteFileBytes(otherFolder / "tesvo.xml", ReadDataFile("app-one-teacher.xml")));
+    QuietenUpdateQuestion(folder.Path());
+    QuietenUpdateQuestion(otherFolder.Path());
     const fs::path previous = fs::current_path();
     fs::current_path(folder.Path());
 

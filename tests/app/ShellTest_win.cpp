@@ -27,6 +27,7 @@ using namespace test;
 constexpr int kReportsMenu = 4;
 
 void RunProgramIn(const fs::path& folder, const std::function<void(DWORD)>& script) {
+    QuietenUpdateQuestion(folder);
     const fs::path previous = fs::current_path();
     fs::current_path(folder);
     RunWithDriver(script, [] { EXPECT_EQ(RunProgram(L""), 0); });

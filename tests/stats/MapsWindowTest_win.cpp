@@ -89,6 +89,7 @@ void Pump() {
 TEST(MapsWindow, EachUseOfTheCommandOpensAWindowThatFillsWithTheBrowserAndClosesForGood) {
     test::ScratchFolder folder;
     ASSERT_TRUE(WriteFileBytes(folder / "tesvo.xml", test::ReadDataFile("app-one-teacher.xml")));
+    test::QuietenUpdateQuestion(folder.Path());
     const fs::path previous = fs::current_path();
     fs::current_path(folder.Path());
     const auto browsers = RegisterFakeBrowser();
