@@ -9,6 +9,7 @@ PACKAGES=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32 fonts-wine
   xvfb xauth imagemagick
+  nsis
   chromium fonts-dejavu-core
   libpugixml-dev
   python3 openssl

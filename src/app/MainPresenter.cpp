@@ -4,6 +4,7 @@
 #include "app/DataFile.h"
 #include "app/WebAddresses.h"
 #include "base/Text.h"
+#include "base/Version.h"
 #include "points/Schema.h"
 
 namespace tesvo {
@@ -69,7 +70,7 @@ constexpr const char* kRemoteAssistanceMissing =
     "Η απομακρυσμένη βοήθεια δεν είναι διαθέσιμη σε αυτήν την έκδοση του προγράμματος.";
 
 // About.
-constexpr const char* kProgramTitle = "Tesvo 3.1 (x86)";
+constexpr const char* kProgramTitle = "Tesvo " TESVO_VERSION_TEXT " (x86)";
 constexpr const char* kCreditLine = "Μόρια υπηρεσίας εκπαιδευτικών, για τον εκπαιδευτικό και "
                                     "τη γραμματεία του σχολείου.";
 

@@ -4,6 +4,7 @@
 #include "app/DataFile.h"
 #include "app/WebAddresses.h"
 #include "base/Files.h"
+#include "base/Version.h"
 
 namespace tesvo {
 namespace {
@@ -651,7 +652,7 @@ TEST_F(CommandsTest, AboutShowsAVersionBalloon) {
     Run(CMD_ABOUT);
     ASSERT_EQ(user.log.size(), 1u);
     const std::string& about = user.log[0];
-    const std::string head = "balloon:Tesvo 3.1 (x86)\r\n";
+    const std::string head = "balloon:Tesvo " TESVO_VERSION_TEXT " (x86)\r\n";
     const std::string tail = "\r\n\r\nXML Version 1.99";
     ASSERT_GT(about.size(), head.size() + tail.size());
     EXPECT_EQ(about.substr(0, head.size()), head);
