@@ -1,7 +1,9 @@
 // Times the program's windows from the outside, as a user waits for them, under Wine
 // or Windows. Run by hand:
-//   tesvo-bench-ui startup PROGRAM CAPTION [RUNS [ARGUMENTS...]]
-//                                                   start to visible window, then close
+//   tesvo-bench-ui startup PROGRAM CAPTION [RUNS [DATA_FILE]]
+//                                                   start to visible window, then close;
+//                                                   the program runs in a fresh folder that
+//                                                   holds DATA_FILE (if given) as tesvo.xml
 //   tesvo-bench-ui units TESVO_EXE [ROWS]           the units view of a period of ROWS units
 //   tesvo-bench-ui teachers TESVO_EXE [TEACHERS]    opening a teacher among TEACHERS
 // The last two write their data file into a fresh folder under the temporary folder,
@@ -57,13 +59,10 @@ BOOL CALLBACK FindVisible(HWND window, LPARAM data) {
     return FALSE;
 }
 
-Started Start(const std::wstring& program, const std::wstring& folder, const wchar_t* caption,
-              const std::wstring& arguments = L"") {
+Started Start(const std::wstring& program, const std::wstring& folder, const wchar_t* caption) {
     Started started;
     STARTUPINFOW startup{sizeof(startup)};
     std::wstring command = L"\"" + program + L"\"";
-    if (!arguments.empty())
-        command += L" " + arguments;
     const auto t0 = Clock::now();
     if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         folder.empty() ? nullptr : folder.c_str(), &startup, &started.process)) {
@@ -92,6 +91,15 @@ void Close(Started& started) {
     CloseHandle(started.process.hProcess);
 }
 
+std::wstring FreshFolder(const wchar_t* name);
+
+// The first start in a folder asks whether to look for updates; an answer already in
+// up.ini keeps that question from standing in for the main window.
+void SettleUpdateSchedule(const std::wstring& folder) {
+    std::ofstream(std::filesystem::path(folder) / L"up.ini", std::ios::binary)
+        << "[General]\r\nUpdate=20\r\n";
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
@@ -104,10 +112,14 @@ void PrintFigures(const char* what, const std::vector<double>& ms) {
 }
 
 int Startup(const std::wstring& program, const std::wstring& caption, int runs,
-            const std::wstring& arguments) {
+            const std::wstring& dataFile) {
+    const std::wstring folder = FreshFolder(L"tesvo-bench-startup");
+    SettleUpdateSchedule(folder);
+    if (!dataFile.empty())
+        std::filesystem::copy_file(dataFile, std::filesystem::path(folder) / L"tesvo.xml");
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
-        Started started = Start(program, L"", caption.c_str(), arguments);
+        Started started = Start(program, folder, caption.c_str());
         ms.push_back(started.ms);
         Close(started);
     }
@@ -145,6 +157,7 @@ std::wstring FreshFolder(const wchar_t* name) {
 }
 
 void WriteDataFile(const std::wstring& folder, const std::string& body) {
+    SettleUpdateSchedule(folder);
     std::ofstream out(std::filesystem::path(folder) / L"tesvo.xml", std::ios::binary);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n<root>\r\n" << body
         << "</root>\r\n";
@@ -208,16 +221,14 @@ int Teachers(const std::wstring& program, int teachers) {
 int wmain(int argc, wchar_t** argv) {
     const std::wstring mode = argc > 1 ? argv[1] : L"";
     if (mode == L"startup" && argc >= 4) {
-        std::wstring arguments;
-        for (int i = 5; i < argc; ++i)
-            arguments += (arguments.empty() ? L"" : L" ") + std::wstring(argv[i]);
-        return Startup(argv[2], argv[3], argc > 4 ? _wtoi(argv[4]) : 15, arguments);
+        return Startup(argv[2], argv[3], argc > 4 ? _wtoi(argv[4]) : 15,
+                       argc > 5 ? argv[5] : L"");
     }
     if (mode == L"units" && argc >= 3)
         return Units(argv[2], argc > 3 ? _wtoi(argv[3]) : 30000);
     if (mode == L"teachers" && argc >= 3)
         return Teachers(argv[2], argc > 3 ? _wtoi(argv[3]) : 100000);
-    std::fprintf(stderr, "usage: tesvo-bench-ui startup PROGRAM CAPTION [RUNS [ARGUMENTS...]]\n"
+    std::fprintf(stderr, "usage: tesvo-bench-ui startup PROGRAM CAPTION [RUNS [DATA_FILE]]\n"
                          "       tesvo-bench-ui units TESVO_EXE [ROWS]\n"
                          "       tesvo-bench-ui teachers TESVO_EXE [TEACHERS]\n");
     return 2;
