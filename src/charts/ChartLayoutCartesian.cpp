@@ -144,7 +144,7 @@ Axes FitAxes(const ChartModel& model, ChartKind kind, const RectF& area, double 
     const double line = LineHeight(fontSize);
     const double count = static_cast<double>(std::max<size_t>(axes.count, 1));
     if (axes.horizontal) {
-        const double bottom = line + fontSize * 0.4;
+        const double bottom = line + fontSize * 0.5;
         const ValueScale rough = NiceScale(low, high, 5);
         const double valueWidth = WidestValueText(rough, model.asPercentage, fontSize);
         const double top = area.y + fontSize * 0.3;
@@ -198,7 +198,8 @@ void WriteGrid(SceneWriter& out, const Axes& axes, bool asPercentage) {
         const std::string text = ValueText(tick, axes.scale, asPercentage);
         if (axes.horizontal) {
             out.Line({at, f.y}, {at, f.y + f.height}, colour, 1);
-            out.Text(text, {at, f.y + f.height + fontSize * 1.2}, TextAnchor::Middle,
+            // Low enough to clear the name of the last category, which may hang below its row.
+            out.Text(text, {at, f.y + f.height + fontSize * 1.45}, TextAnchor::Middle,
                      PrimitiveRole::ValueLabel);
         } else {
             out.Line({f.x, at}, {f.x + f.width, at}, colour, 1);
@@ -217,7 +218,9 @@ void WriteGrid(SceneWriter& out, const Axes& axes, bool asPercentage) {
 
 void WriteCategoryLabels(SceneWriter& out, const Axes& axes, const CategoryLabels& labels) {
     const double fontSize = out.Style().fontSize;
-    for (size_t i = 0; i < labels.texts.size(); i += labels.every) {
+    // Counted back from the last category: the latest year always keeps its name.
+    const size_t first = labels.texts.empty() ? 0 : (labels.texts.size() - 1) % labels.every;
+    for (size_t i = first; i < labels.texts.size(); i += labels.every) {
         const double c = axes.Centre(i);
         Primitive* text;
         if (axes.horizontal) {

@@ -392,11 +392,39 @@ TEST(LayOutChart, ManyCategoriesAreThinnedOrTurnedNeverCrowded) {
     ASSERT_FALSE(labels.empty());
     EXPECT_NE(labels.front()->rotation, 0); // names wider than their columns are turned
     const ChartScene narrow = LayOutChart(model, DefaultChartStyle(), 300, 220);
-    EXPECT_LT(WithRole(narrow, PrimitiveRole::CategoryLabel, PrimitiveKind::Text).size(), 50u);
+    const auto thinned = WithRole(narrow, PrimitiveRole::CategoryLabel, PrimitiveKind::Text);
+    EXPECT_LT(thinned.size(), 50u);
+    ASSERT_FALSE(thinned.empty());
+    EXPECT_EQ(thinned.back()->category, 49); // the latest year keeps its name
 
     model.type = "bar";
     const ChartScene bars = LayOutChart(model, DefaultChartStyle(), 984, 300);
-    EXPECT_LT(WithRole(bars, PrimitiveRole::CategoryLabel, PrimitiveKind::Text).size(), 50u);
+    const auto rows = WithRole(bars, PrimitiveRole::CategoryLabel, PrimitiveKind::Text);
+    EXPECT_LT(rows.size(), 50u);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back()->category, 49);
+}
+
+TEST(LayOutChart, TinyAndEmptyBoxesGiveFiniteScenes) {
+    const auto finite = [](const Primitive& p) {
+        bool ok = std::isfinite(p.rect.x) && std::isfinite(p.rect.y) && std::isfinite(p.rect.width) &&
+                  std::isfinite(p.rect.height) && std::isfinite(p.at.x) && std::isfinite(p.at.y) &&
+                  std::isfinite(p.startAngle) && std::isfinite(p.sweepAngle);
+        for (const PointF& q : p.points)
+            ok = ok && std::isfinite(q.x) && std::isfinite(q.y);
+        return ok;
+    };
+    for (const std::string& type : ChartTypeNames()) {
+        for (Shape shape : Shapes()) {
+            shape.model.type = type;
+            for (const auto& [width, height] : {std::pair{0.0, 0.0}, {1.0, 1.0}, {40.0, 25.0}, {-5.0, 100.0}}) {
+                const ChartScene scene = LayOutChart(shape.model, DefaultChartStyle(), width, height);
+                for (const Primitive& p : scene.primitives)
+                    ASSERT_TRUE(finite(p)) << type << " / " << shape.name << " / " << width;
+                EXPECT_GE(scene.width, 0);
+            }
+        }
+    }
 }
 
 TEST(LayOutChart, UnknownTypesDrawAsLines) {
