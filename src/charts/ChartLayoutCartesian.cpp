@@ -2,6 +2,8 @@
 // candles and scatter points. Columns and bars are one layout turned on its side.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "charts/ChartLayoutParts.h"
 
@@ -151,10 +153,18 @@ Axes FitAxes(const ChartModel& model, ChartKind kind, const RectF& area, double 
         const double height = std::max(area.height - bottom - fontSize * 0.3, 1.0);
         labels = FitCategoryLabels(model, height / count, fontSize,
                                    std::max(area.width * 0.3, fontSize * 3), true);
-        const double left = area.x + labels.extent;
-        const double width = std::max(area.x + area.width - valueWidth / 2 - left, 1.0);
+        // The values' labels stand centred under their ticks, the first and last ones
+        // half outside the plot.
+        const auto across = [&](double labelWidth) {
+            const double left = std::max(area.x + labels.extent, area.x + labelWidth / 2);
+            return std::make_pair(left, std::max(area.x + area.width - labelWidth / 2 - left, 1.0));
+        };
+        auto [left, width] = across(valueWidth);
         const int ticks = static_cast<int>(std::max(2.0, width / (valueWidth + fontSize * 1.5)));
         axes.scale = NiceScale(low, high, ticks);
+        const double finalWidth = WidestValueText(axes.scale, model.asPercentage, fontSize);
+        if (finalWidth > valueWidth)
+            std::tie(left, width) = across(finalWidth);
         axes.plot = {left, top, width, height};
     } else {
         const int ticks = static_cast<int>(std::max(2.0, (area.height - 3 * line) / (fontSize * 2.4)));
