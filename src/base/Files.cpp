@@ -90,6 +90,21 @@ std::filesystem::path SaveFileName(const std::filesystem::path& target, uint32_t
     return temp;
 }
 
+std::optional<std::filesystem::path> CreateUniqueFileByTrying(const std::filesystem::path& folder,
+                                                              std::string_view prefix) {
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        char hex[9];
+        std::snprintf(hex, sizeof hex, "%04x", static_cast<unsigned>(FreshToken() & 0xFFFF));
+        const std::filesystem::path file = folder / PathFromUtf8(std::string(prefix) + hex + ".tmp");
+        bool exists = false;
+        if (WriteNewFile(file, {}, exists))
+            return file;
+        if (!exists)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 } // namespace detail
 
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,

@@ -37,7 +37,17 @@ std::string ReadFailureReason(const std::filesystem::path& path);
 // Plain write (creating or truncating), for files that are not precious (reports, probes).
 bool WriteFileBytes(const std::filesystem::path& target, std::string_view bytes);
 
+// Creates a new empty file in `folder` under a name no file had, beginning with
+// `prefix` (the system's temporary-file naming), and returns its path; nothing when
+// no file can be created there. Long folders work: no part of the path is cut.
+std::optional<std::filesystem::path> CreateUniqueFile(const std::filesystem::path& folder,
+                                                      std::string_view prefix);
+
 namespace detail {
+// Portable part of CreateUniqueFile: names tried one after another, each created
+// exclusively, for where the system's own naming cannot be used.
+std::optional<std::filesystem::path> CreateUniqueFileByTrying(const std::filesystem::path& folder,
+                                                              std::string_view prefix);
 // The name of a save's temporary file for `target`, made unique by `token`.
 std::filesystem::path SaveFileName(const std::filesystem::path& target, uint32_t token);
 // Platform part of WriteFileAtomically: create `temp` exclusively (false, with

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,6 +20,17 @@ std::string ReadFailureReason(const std::filesystem::path& path) {
     const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
     ::close(fd);
     return regular ? std::string() : std::strerror(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+}
+
+std::optional<std::filesystem::path> CreateUniqueFile(const std::filesystem::path& folder,
+                                                      std::string_view prefix) {
+    // mkstemp fills in the six X and creates the file exclusively.
+    std::string pattern = (folder / (std::string(prefix) + "XXXXXX")).native();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return std::nullopt;
+    ::close(fd);
+    return std::filesystem::path(pattern);
 }
 
 } // namespace tesvo

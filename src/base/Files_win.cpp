@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <string>
 
 #include "base/Text.h"
@@ -31,6 +32,23 @@ std::string ReadFailureReason(const std::filesystem::path& path) {
     if (reason.empty())
         return "error " + std::to_string(error);
     return Utf16ToUtf8(reason);
+}
+
+std::optional<std::filesystem::path> CreateUniqueFile(const std::filesystem::path& folder,
+                                                      std::string_view prefix) {
+    // The system's naming takes folders shorter than MAX_PATH - 14 characters and
+    // answers into a MAX_PATH buffer; longer folders get names made here instead.
+    const std::wstring& folderText = folder.native();
+    if (folderText.size() < MAX_PATH - 14) {
+        const std::u16string widePrefix = Utf8ToUtf16(prefix);
+        const std::wstring prefixText(widePrefix.begin(), widePrefix.end());
+        std::wstring name(MAX_PATH + 1, L'\0');
+        if (GetTempFileNameW(folderText.c_str(), prefixText.c_str(), 0, name.data()) != 0) {
+            name.resize(wcslen(name.c_str()));
+            return std::filesystem::path(name);
+        }
+    }
+    return detail::CreateUniqueFileByTrying(folder, prefix);
 }
 
 } // namespace tesvo

@@ -1,10 +1,12 @@
 #include "base/Text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include <cstdio>
 #include <limits>
+#include <system_error>
 
 namespace tesvo {
 
@@ -233,6 +235,33 @@ std::string FormatPoints(double value) {
     char buffer[512];
     std::snprintf(buffer, sizeof buffer, "%3.2f", value);
     return buffer;
+}
+
+std::string FormatFixed(double value, int decimals) {
+    decimals = std::clamp(decimals, 0, 17);
+    // Enough for the largest double written out in full with 17 decimals.
+    char buffer[400];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (error != std::errc())
+        return {};
+    return std::string(buffer, end);
+}
+
+std::optional<double> ParseDecimal(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    // from_chars takes no "+" sign.
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-')
+        text.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
 }
 
 } // namespace tesvo

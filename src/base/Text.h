@@ -34,5 +34,11 @@ std::optional<uint32_t> ParseDigits(std::string_view text);
 std::string FormatUnsigned(uint32_t value);
 // "%3.2f": two decimals, rounded from the exact binary value, at least three characters.
 std::string FormatPoints(double value);
+// "%.Nf" with N = `decimals` (0 to 17): rounded from the exact binary value, with a
+// point whatever the locale says.
+std::string FormatFixed(double value, int decimals);
+// A decimal number with an optional sign, point and exponent, read whatever the locale
+// says (leading and trailing blanks allowed); nothing for any other text.
+std::optional<double> ParseDecimal(std::string_view text);
 
 } // namespace tesvo

@@ -80,6 +80,15 @@ struct ChartHost {
 // be empty (the caller puts the current directory in its place).
 std::string ComposeMovieUrl(const std::string& folder, const std::string& xmlPath);
 
+// What the chart component takes from a movie URL: the paths behind its keys
+// "library_path" (the folder of the component's files, "F/charts/.") and "xml_source"
+// (the chart XML), with the "file://" taken off; empty for a key the URL lacks.
+struct MovieUrlKeys {
+    std::string libraryPath; // UTF-8, slashes as separators
+    std::string xmlSource;   // UTF-8
+};
+MovieUrlKeys ReadMovieUrl(const std::string& url);
+
 // The chart XML's bytes for the descriptor, exactly as WriteChart saves them.
 std::string ChartXmlText(const ChartDescriptor& descriptor);
 

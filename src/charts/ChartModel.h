@@ -29,6 +29,10 @@ struct ChartModel {
     ChartTransition transition;
 };
 
+// The component's type names, in the order of the statistics window's "Τύπος" menu.
+// Any other name draws as "line".
+const std::vector<std::string>& ChartTypeNames();
+
 // Reads chart XML text into `model`. False when the text is not a chart (no
 // "chart" root); a chart with odd parts still reads, with what it has.
 bool ReadChartModel(std::string_view xmlText, ChartModel& model);

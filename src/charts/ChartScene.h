@@ -26,6 +26,9 @@ struct RectF {
 
 enum class PrimitiveKind { Rectangle, Polygon, Polyline, Wedge, Text };
 enum class TextAnchor { Start, Middle, End }; // horizontal, at the anchor point
+// What a primitive is part of: the painters ignore it; transitions move only data,
+// and tests find the parts of a chart by it.
+enum class PrimitiveRole { Frame, Data, ValueLabel, CategoryLabel, DataLabel, Legend };
 
 struct Primitive {
     PrimitiveKind kind = PrimitiveKind::Rectangle;
@@ -35,8 +38,10 @@ struct Primitive {
     double strokeWidth = 0;
     RectF rect;              // Rectangle: the box. Wedge: the ellipse's bounding box.
     std::vector<PointF> points; // Polygon (closed) and Polyline (open)
-    double startAngle = 0;   // Wedge: degrees, clockwise from three o'clock
-    double sweepAngle = 0;   // Wedge: degrees, clockwise
+    // Wedge: degrees, clockwise from three o'clock, of the rays from the ellipse's
+    // centre (as GDI+ measures them); a sweep of 360 is the whole ellipse.
+    double startAngle = 0;
+    double sweepAngle = 0;
     // Text: drawn with its baseline through `at`, aligned by `anchor`, turned by
     // `rotation` degrees clockwise about `at`.
     std::string text;        // UTF-8
@@ -45,9 +50,11 @@ struct Primitive {
     double fontSize = 12;    // pixels
     bool bold = false;
     double rotation = 0;
-    // The data element drawn, for transitions and tests; -1 for axes, grid, legend.
+    // The data element drawn, for transitions and tests; -1 for axes and grid. A
+    // legend entry carries its series.
     int category = -1;
     int series = -1;
+    PrimitiveRole role = PrimitiveRole::Frame;
 };
 
 struct ChartScene {

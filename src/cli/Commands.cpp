@@ -10,6 +10,9 @@ const std::vector<Command>& AllCommands() {
          RunViewCommand},
         {"report", "FILE N DIR [--template patt|patt7]",
          "write the HTML report of teacher N (0: every teacher) into DIR", RunReportCommand},
+        {"chart", "FILE T [--type NAME] [--size WxH]",
+         "write the SVG of teacher T's per-year chart as the statistics window draws it",
+         RunChartCommand},
     };
     return commands;
 }

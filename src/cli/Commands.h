@@ -32,5 +32,6 @@ constexpr int kExitUsage = 2;
 int RunXmlCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunChartCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace tesvo::cli
