@@ -206,11 +206,13 @@ void WriteGrid(SceneWriter& out, const Axes& axes, bool asPercentage) {
                      PrimitiveRole::ValueLabel);
         }
     }
-    // The category axis's line along the plot's edge.
+    // The category axis's line at the lowest value (which the zero line is, unless
+    // there are negative values).
+    const double base = axes.Value(axes.scale.low);
     if (axes.horizontal)
-        out.Line({f.x, f.y}, {f.x, f.y + f.height}, style.axis, 1);
+        out.Line({base, f.y}, {base, f.y + f.height}, style.axis, 1);
     else
-        out.Line({f.x, f.y + f.height}, {f.x + f.width, f.y + f.height}, style.axis, 1);
+        out.Line({f.x, base}, {f.x + f.width, base}, style.axis, 1);
 }
 
 void WriteCategoryLabels(SceneWriter& out, const Axes& axes, const CategoryLabels& labels) {
@@ -400,20 +402,32 @@ void WriteLines(SceneWriter& out, const Axes& axes, const ChartModel& model, boo
 }
 
 // Areas in pieces per category like lines, filled down to 0 or, stacked, to the
-// series below.
+// series below. Unstacked, the series with the highest values go behind the others.
 void WriteAreas(SceneWriter& out, const Axes& axes, const ChartModel& model, bool stacked) {
-    std::vector<double> base(axes.count, 0.0);
+    std::vector<size_t> order(model.series.size());
+    for (size_t s = 0; s < order.size(); ++s)
+        order[s] = s;
+    if (!stacked) {
+        const auto highest = [&model](size_t s) {
+            const std::vector<double>& values = model.series[s].values;
+            return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+        };
+        std::stable_sort(order.begin(), order.end(),
+                         [&highest](size_t a, size_t b) { return highest(a) > highest(b); });
+    }
+    const std::vector<double> zero(axes.count, 0.0);
+    std::vector<double> base = zero;
     const double left = axes.front.x, right = axes.front.x + axes.front.width;
-    for (size_t s = 0; s < model.series.size(); ++s) {
+    for (const size_t s : order) {
         std::vector<double> top = model.series[s].values;
         if (stacked) {
             for (size_t i = 0; i < axes.count; ++i)
                 top[i] += base[i];
         }
-        const std::vector<double>& bottom = stacked ? base : std::vector<double>(axes.count, 0.0);
-        Rgba colour = SeriesColour(out.Style(), s);
-        if (!stacked)
-            colour.a = 170; // series behind one another stay visible
+        const std::vector<double>& bottom = stacked ? base : zero;
+        const Rgba line = Shade(SeriesColour(out.Style(), s), 0.7);
+        // Opaque, and outlined in its own colour, so the pieces join without seams.
+        const Rgba fill = Shade(SeriesColour(out.Style(), s), 1.25);
         for (size_t i = 0; i < axes.count; ++i) {
             const double xl = i == 0 ? left : Between(axes, i, -1);
             const double xr = i + 1 >= axes.count ? right : Between(axes, i, 1);
@@ -421,13 +435,15 @@ void WriteAreas(SceneWriter& out, const Axes& axes, const ChartModel& model, boo
             const PointF topLeft{xl, axes.Value(ValueBetween(top, i, -1))};
             const PointF topMiddle{c, axes.Value(top[i])};
             const PointF topRight{xr, axes.Value(ValueBetween(top, i, 1))};
-            Tag(out.Polygon({{xl, axes.Value(ValueBetween(bottom, i, -1))}, topLeft, topMiddle,
-                             topRight, {xr, axes.Value(ValueBetween(bottom, i, 1))},
-                             {c, axes.Value(bottom[i])}},
-                            colour),
-                i, s);
-            Tag(out.Polyline({topLeft, topMiddle, topRight}, Shade(SeriesColour(out.Style(), s), 0.7), 1.5),
-                i, s);
+            Primitive& piece = out.Polygon({{xl, axes.Value(ValueBetween(bottom, i, -1))}, topLeft,
+                                            topMiddle, topRight,
+                                            {xr, axes.Value(ValueBetween(bottom, i, 1))},
+                                            {c, axes.Value(bottom[i])}},
+                                           fill);
+            piece.stroke = fill;
+            piece.strokeWidth = 0.5;
+            Tag(piece, i, s);
+            Tag(out.Polyline({topLeft, topMiddle, topRight}, line, 1.5), i, s);
         }
         if (stacked)
             base = top;

@@ -173,7 +173,7 @@ void WritePie(SceneWriter& out, const ChartModel& model, size_t s, const RectF& 
         wedge.strokeWidth = 1;
         Tag(wedge, slice.category, s);
     }
-    LabelPlacer placer(cell, fontSize);
+    LabelPlacer placer(room, fontSize); // below the title
     for (const Slice& slice : slices) {
         const double middle = slice.start + slice.sweep / 2;
         PointF at = OnEllipse(c, a + fontSize * 0.6, b + fontSize * 0.6, middle);
@@ -241,9 +241,12 @@ void LayOutPolar(SceneWriter& out, const ChartModel& model, const RectF& area) {
         return PointF{c.x + r * std::cos(t), c.y + r * std::sin(t)};
     };
 
-    // Rings at the round values, spokes at the categories, labels round the rim.
+    // Rings at the round values, spokes at the categories, labels round the rim; the
+    // values' labels go up the first spoke where no category's label stands.
+    std::vector<std::pair<double, double>> rings;
     for (const double tick : scale.Ticks()) {
         const double r = scale.Fraction(tick) * reach;
+        rings.push_back({tick, r});
         if (r > 0) {
             Primitive& ring = out.Wedge({c.x - r, c.y - r, 2 * r, 2 * r}, 0, 360, style.grid,
                                         PrimitiveRole::Frame);
@@ -251,8 +254,6 @@ void LayOutPolar(SceneWriter& out, const ChartModel& model, const RectF& area) {
             ring.stroke = tick == 0 ? style.axis : style.grid;
             ring.strokeWidth = 1;
         }
-        out.Text(ValueText(tick, scale, model.asPercentage), {c.x + fontSize * 0.3, c.y - r - 2},
-                 TextAnchor::Start, PrimitiveRole::ValueLabel);
     }
     LabelPlacer placer({area.x, area.y, area.width, area.height}, fontSize);
     for (size_t i = 0; i < count; ++i) {
@@ -267,6 +268,12 @@ void LayOutPolar(SceneWriter& out, const ChartModel& model, const RectF& area) {
         const TextAnchor anchor = AnchorFor(angle(static_cast<double>(i)));
         if (placer.Fits(labels[i], at, anchor))
             out.Text(labels[i], at, anchor, PrimitiveRole::CategoryLabel).category = static_cast<int>(i);
+    }
+    for (const auto& [tick, r] : rings) {
+        const std::string text = ValueText(tick, scale, model.asPercentage);
+        const PointF at{c.x + fontSize * 0.3, c.y - r - 2};
+        if (placer.Fits(text, at, TextAnchor::Start))
+            out.Text(text, at, TextAnchor::Start, PrimitiveRole::ValueLabel);
     }
 
     // Each series round the circle, in pieces per category like a line.
