@@ -52,6 +52,12 @@ void RegisterCanvasClass() {
 
 } // namespace
 
+ChartCanvas::ChartCanvas() = default;
+
+ChartCanvas::~ChartCanvas() {
+    Close();
+}
+
 void ChartCanvas::Load(const std::string& movieUrl) {
     movieUrl_ = movieUrl;
     model_ = ChartModel();
@@ -235,7 +241,9 @@ void ChartCanvas::PaintInto(HDC dc) {
         const std::u16string named = Utf8ToUtf16(style_.fontFamily);
         face.assign(named.begin(), named.end());
     }
-    GdiplusPainter painter(dc, face);
+    if (!fonts_ || fonts_->Face() != face)
+        fonts_ = std::make_unique<GdiplusFonts>(face);
+    GdiplusPainter painter(dc, *fonts_);
     if (animating_)
         PaintScene(SceneAt(scene_, model_.transition, Elapsed()), painter);
     else

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "charts/ChartComponent_win.h"
@@ -14,10 +15,12 @@
 
 namespace tesvo::charts {
 
+class GdiplusFonts;
+
 class ChartCanvas {
 public:
-    ChartCanvas() = default;
-    ~ChartCanvas() { Close(); }
+    ChartCanvas();
+    ~ChartCanvas();
     ChartCanvas(const ChartCanvas&) = delete;
     ChartCanvas& operator=(const ChartCanvas&) = delete;
 
@@ -55,6 +58,7 @@ private:
     // The off-screen bitmap, kept while the size stays.
     HBITMAP buffer_ = nullptr;
     int bufferWidth_ = 0, bufferHeight_ = 0;
+    std::unique_ptr<GdiplusFonts> fonts_;
     LONG paints_ = 0;
     LONG lastPaintMicroseconds_ = 0;
 };

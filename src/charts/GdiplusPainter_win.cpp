@@ -50,22 +50,18 @@ std::wstring SystemUiFontFace() {
     return L"Tahoma";
 }
 
-GdiplusPainter::GdiplusPainter(HDC dc, const std::wstring& fontFace)
-    : graphics_(std::make_unique<Gdiplus::Graphics>(dc)),
-      family_(std::make_unique<Gdiplus::FontFamily>(fontFace.c_str())),
+GdiplusFonts::GdiplusFonts(const std::wstring& face)
+    : face_(face), family_(std::make_unique<Gdiplus::FontFamily>(face.c_str())),
       format_(Gdiplus::StringFormat::GenericTypographic()->Clone()) {
     if (family_->GetLastStatus() != Gdiplus::Ok || !family_->IsAvailable())
         family_.reset(Gdiplus::FontFamily::GenericSansSerif()->Clone());
-    graphics_->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    graphics_->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
-    graphics_->SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
     format_->SetFormatFlags(format_->GetFormatFlags() | Gdiplus::StringFormatFlagsNoWrap |
                             Gdiplus::StringFormatFlagsNoClip);
 }
 
-GdiplusPainter::~GdiplusPainter() = default;
+GdiplusFonts::~GdiplusFonts() = default;
 
-Gdiplus::Font& GdiplusPainter::FontFor(double size, bool bold) {
+Gdiplus::Font& GdiplusFonts::FontFor(double size, bool bold) {
     const std::pair<int, bool> key{static_cast<int>(std::lround(size * 10)), bold};
     std::unique_ptr<Gdiplus::Font>& font = fonts_[key];
     if (!font)
@@ -74,6 +70,20 @@ Gdiplus::Font& GdiplusPainter::FontFor(double size, bool bold) {
             bold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
     return *font;
 }
+
+double GdiplusFonts::Ascent(double size, bool bold) const {
+    const INT style = bold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular;
+    return size * family_->GetCellAscent(style) / std::max<UINT16>(1, family_->GetEmHeight(style));
+}
+
+GdiplusPainter::GdiplusPainter(HDC dc, GdiplusFonts& fonts)
+    : graphics_(std::make_unique<Gdiplus::Graphics>(dc)), fonts_(fonts) {
+    graphics_->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    graphics_->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
+    graphics_->SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+}
+
+GdiplusPainter::~GdiplusPainter() = default;
 
 void GdiplusPainter::Paint(const Primitive& primitive) {
     Gdiplus::Graphics& g = *graphics_;
@@ -129,19 +139,18 @@ void GdiplusPainter::PaintText(const Primitive& text) {
     if (text.text.empty() || !text.filled)
         return;
     Gdiplus::Graphics& g = *graphics_;
-    const Gdiplus::Font& font = FontFor(text.fontSize, text.bold);
-    const INT style = text.bold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular;
-    const double ascent = text.fontSize * family_->GetCellAscent(style) /
-                          std::max<UINT16>(1, family_->GetEmHeight(style));
+    const Gdiplus::Font& font = fonts_.FontFor(text.fontSize, text.bold);
+    const double ascent = fonts_.Ascent(text.fontSize, text.bold);
+    Gdiplus::StringFormat& format = fonts_.Format();
     switch (text.anchor) {
     case TextAnchor::Start:
-        format_->SetAlignment(Gdiplus::StringAlignmentNear);
+        format.SetAlignment(Gdiplus::StringAlignmentNear);
         break;
     case TextAnchor::Middle:
-        format_->SetAlignment(Gdiplus::StringAlignmentCenter);
+        format.SetAlignment(Gdiplus::StringAlignmentCenter);
         break;
     case TextAnchor::End:
-        format_->SetAlignment(Gdiplus::StringAlignmentFar);
+        format.SetAlignment(Gdiplus::StringAlignmentFar);
         break;
     }
     const Gdiplus::SolidBrush brush(ColourOf(text.fill));
@@ -151,7 +160,7 @@ void GdiplusPainter::PaintText(const Primitive& text) {
     if (text.rotation != 0)
         g.RotateTransform(static_cast<Gdiplus::REAL>(text.rotation));
     g.DrawString(wide.c_str(), static_cast<INT>(wide.size()), &font,
-                 Gdiplus::PointF(0, static_cast<Gdiplus::REAL>(-ascent)), format_.get(), &brush);
+                 Gdiplus::PointF(0, static_cast<Gdiplus::REAL>(-ascent)), &format, &brush);
     g.Restore(saved);
 }
 

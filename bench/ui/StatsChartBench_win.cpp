@@ -4,7 +4,7 @@
 // laid out) until the chart is painted; a settled repaint; and how many times per
 // second the window can make the chart anew while its size changes, as a drag does.
 // Run by hand (see CMakeLists.txt):
-//   tesvo-bench-chart [PERIODS [TYPE]]
+//   tesvo-bench-stats-chart [PERIODS [TYPE]]
 #include <windows.h>
 #include <ole2.h>
 
@@ -104,20 +104,21 @@ int wmain(int argc, wchar_t** argv) {
 
         // Command to painted chart (the first frame of its transition).
         const int runs = 20;
-        double total = 0, worst = 0;
+        double total = 0, worst = 0, made = 0;
         for (int i = 0; i < runs; ++i) {
             const auto t0 = Clock::now();
             presenter.OnCommand(i % 2 ? CMD_STATS_PER_YEAR : typeCommand);
-            UpdateWindow(GetDlgItem(window, IDC_STATS_CHART));
+            const auto t1 = Clock::now();
             RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
             const double ms = Milliseconds(t0, Clock::now());
+            made += Milliseconds(t0, t1);
             total += ms;
             worst = ms > worst ? ms : worst;
             Pump();
         }
-        std::printf("%d periods, type %s: command to painted chart %.2f ms on average, %.2f ms at "
-                    "worst (%d runs)\n",
-                    periods, state.chartType.c_str(), total / runs, worst, runs);
+        std::printf("%d periods, type %s: command to painted chart %.2f ms on average (%.2f ms "
+                    "to the chart made and read, the rest painting), %.2f ms at worst (%d runs)\n",
+                    periods, state.chartType.c_str(), total / runs, made / runs, worst, runs);
 
         // A settled repaint of the laid-out chart (after its transition).
         const auto settle = Clock::now();
