@@ -17,6 +17,7 @@
 #include "base/Files.h"
 #include "charts/ChartComponent_win.h"
 #include "charts/ChartWindow_win.h"
+#include "stats/PerYearChart.h"
 #include "stats/StatsIds.h"
 #include "stats/StatsPresenter.h"
 #include "xml/Xml.h"
@@ -119,6 +120,29 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("%d periods, type %s: command to painted chart %.2f ms on average (%.2f ms "
                     "to the chart made and read, the rest painting), %.2f ms at worst (%d runs)\n",
                     periods, state.chartType.c_str(), total / runs, made / runs, worst, runs);
+
+        // The steps of that path apart: the chart XML written, and the chart host with its
+        // component made and the chart read and laid out (not painted).
+        double writing = 0, making = 0;
+        for (int i = 0; i < runs; ++i) {
+            charts::ChartDescriptor chart = PerYearChart(document.GetRoot()->Child(0), "line");
+            chart.folder = PathToUtf8(temp);
+            chart.asPercentage = true;
+            charts::ChartHost host;
+            const auto t0 = Clock::now();
+            charts::WriteChart(host, chart);
+            const auto t1 = Clock::now();
+            charts::CreateChartWindow(window, IDC_STATS_CHART, RGB(255, 255, 255),
+                                      RECT{200, 82, 993, 613}, host.movieUrl);
+            const auto t2 = Clock::now();
+            writing += Milliseconds(t0, t1);
+            making += Milliseconds(t1, t2);
+            ValidateRect(window, nullptr);
+            ValidateRect(GetWindow(GetDlgItem(window, IDC_STATS_CHART), GW_CHILD), nullptr);
+            Pump();
+        }
+        std::printf("chart XML written: %.2f ms; chart host made, chart read and laid out: %.2f ms\n",
+                    writing / runs, making / runs);
 
         // A settled repaint of the laid-out chart (after its transition).
         const auto settle = Clock::now();
