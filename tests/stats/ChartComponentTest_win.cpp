@@ -189,6 +189,51 @@ TEST_F(ChartComponentTest, TheComponentGoesWithItsHost) {
     EXPECT_EQ(chart->Release(), 0u);
 }
 
+// Windows' own switch for animations inside windows, set for one test and put back.
+class ClientAreaAnimation {
+public:
+    static constexpr UINT kGet = 0x1042; // SPI_GETCLIENTAREAANIMATION
+    static constexpr UINT kSet = 0x1043; // SPI_SETCLIENTAREAANIMATION
+    ClientAreaAnimation() { known_ = SystemParametersInfoW(kGet, 0, &before_, 0) != FALSE; }
+    ~ClientAreaAnimation() {
+        if (known_)
+            Set(before_ != FALSE);
+    }
+    bool Known() const { return known_; }
+    static bool Set(bool on) {
+        return SystemParametersInfoW(kSet, 0, reinterpret_cast<void*>(static_cast<INT_PTR>(on)), 0) !=
+               FALSE;
+    }
+
+private:
+    BOOL before_ = TRUE;
+    bool known_ = false;
+};
+
+// The spin turns the chart in once where Windows wants animations; the same chart made
+// anew at another size (as a resize does) is shown in place.
+TEST_F(ChartComponentTest, TheTransitionRunsOnceForAChartWhereWindowsWantsAnimations) {
+    ClientAreaAnimation animation;
+    if (!animation.Known())
+        GTEST_SKIP() << "the system does not tell whether it wants animations";
+    const struct {
+        const char* file;
+        bool wanted;
+    } cases[] = {{"wanted.xml", true}, {"unwanted.xml", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(ClientAreaAnimation::Set(c.wanted));
+        ASSERT_TRUE(WriteFileBytes(folder_ / c.file, kTwoPeriods));
+        HWND host = Host(MovieUrl(c.file));
+        ASSERT_NE(host, nullptr);
+        EXPECT_EQ(StateOf(host).animating, c.wanted ? 1 : 0);
+        HWND again = Host(MovieUrl(c.file));
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(StateOf(again).animating, 0);
+        EXPECT_EQ(StateOf(again).chartRead, 1);
+    }
+}
+
 TEST(ChartComponent, WithoutItsClassRegisteredNoHostIsMade) {
     ASSERT_TRUE(RegisterAxHostClass(GetModuleHandleW(nullptr)));
     HWND parent = CreateWindowExW(0, L"STATIC", L"p", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
