@@ -174,7 +174,15 @@ LRESULT CALLBACK ChartCanvas::Procedure(HWND window, UINT message, WPARAM wParam
     auto* canvas = reinterpret_cast<ChartCanvas*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!canvas)
         return DefWindowProcW(window, message, wParam, lParam);
-    return canvas->Handle(message, wParam, lParam);
+    // Nothing may unwind through the system's code; a chart that cannot be painted
+    // (out of memory) leaves its area as it was.
+    try {
+        return canvas->Handle(message, wParam, lParam);
+    } catch (...) {
+        if (message == WM_PAINT)
+            ValidateRect(window, nullptr);
+        return 0;
+    }
 }
 
 LRESULT ChartCanvas::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

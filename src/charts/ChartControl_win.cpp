@@ -126,8 +126,7 @@ public:
     STDMETHODIMP SetObjectRects(LPCRECT position, LPCRECT) override {
         if (!position)
             return E_POINTER;
-        canvas_.Move(*position);
-        return S_OK;
+        return Guarded([&] { canvas_.Move(*position); });
     }
     STDMETHODIMP ReactivateAndUndo() override { return E_NOTIMPL; }
 
@@ -142,11 +141,22 @@ public:
         if (!state)
             return E_POINTER;
         *state = ChartComponentState{};
-        canvas_.FillState(*state);
-        return S_OK;
+        return Guarded([&] { canvas_.FillState(*state); });
     }
 
 private:
+    // Runs `work`, turning any failure into an HRESULT: nothing leaves a COM method.
+    template <class Work> static HRESULT Guarded(Work&& work) {
+        try {
+            work();
+            return S_OK;
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        } catch (...) {
+            return E_FAIL;
+        }
+    }
+
     ~ChartControl() {
         canvas_.Close();
         if (inPlaceSite_)
@@ -209,8 +219,11 @@ STDMETHODIMP ChartControl::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LONG, 
     case OLEIVERB_INPLACEACTIVATE:
     case OLEIVERB_UIACTIVATE:
     case OLEIVERB_SHOW:
-    case OLEIVERB_PRIMARY:
-        return ActivateInPlace(site ? site : site_);
+    case OLEIVERB_PRIMARY: {
+        HRESULT result = E_FAIL;
+        const HRESULT guard = Guarded([&] { result = ActivateInPlace(site ? site : site_); });
+        return FAILED(guard) ? guard : result;
+    }
     case OLEIVERB_HIDE:
         if (canvas_.Window())
             ShowWindow(canvas_.Window(), SW_HIDE);
@@ -291,15 +304,10 @@ STDMETHODIMP ChartControl::Unadvise(DWORD cookie) {
 }
 
 STDMETHODIMP ChartControl::SetMovie(BSTR url) {
-    try {
+    return Guarded([&] {
         movie_ = url ? std::wstring(url, SysStringLen(url)) : std::wstring();
         canvas_.Load(Utf8Of(movie_.c_str()));
-        return S_OK;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    } catch (...) {
-        return E_FAIL;
-    }
+    });
 }
 
 STDMETHODIMP ChartControl::GetMovie(BSTR* url) {
