@@ -2,6 +2,8 @@
 // candles and scatter points. Columns and bars are one layout turned on its side.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "charts/ChartLayoutParts.h"
 
@@ -144,17 +146,25 @@ Axes FitAxes(const ChartModel& model, ChartKind kind, const RectF& area, double 
     const double line = LineHeight(fontSize);
     const double count = static_cast<double>(std::max<size_t>(axes.count, 1));
     if (axes.horizontal) {
-        const double bottom = line + fontSize * 0.4;
+        const double bottom = line + fontSize * 0.5;
         const ValueScale rough = NiceScale(low, high, 5);
         const double valueWidth = WidestValueText(rough, model.asPercentage, fontSize);
         const double top = area.y + fontSize * 0.3;
         const double height = std::max(area.height - bottom - fontSize * 0.3, 1.0);
         labels = FitCategoryLabels(model, height / count, fontSize,
                                    std::max(area.width * 0.3, fontSize * 3), true);
-        const double left = area.x + labels.extent;
-        const double width = std::max(area.x + area.width - valueWidth / 2 - left, 1.0);
+        // The values' labels stand centred under their ticks, the first and last ones
+        // half outside the plot.
+        const auto across = [&](double labelWidth) {
+            const double left = std::max(area.x + labels.extent, area.x + labelWidth / 2);
+            return std::make_pair(left, std::max(area.x + area.width - labelWidth / 2 - left, 1.0));
+        };
+        auto [left, width] = across(valueWidth);
         const int ticks = static_cast<int>(std::max(2.0, width / (valueWidth + fontSize * 1.5)));
         axes.scale = NiceScale(low, high, ticks);
+        const double finalWidth = WidestValueText(axes.scale, model.asPercentage, fontSize);
+        if (finalWidth > valueWidth)
+            std::tie(left, width) = across(finalWidth);
         axes.plot = {left, top, width, height};
     } else {
         const int ticks = static_cast<int>(std::max(2.0, (area.height - 3 * line) / (fontSize * 2.4)));
@@ -198,7 +208,8 @@ void WriteGrid(SceneWriter& out, const Axes& axes, bool asPercentage) {
         const std::string text = ValueText(tick, axes.scale, asPercentage);
         if (axes.horizontal) {
             out.Line({at, f.y}, {at, f.y + f.height}, colour, 1);
-            out.Text(text, {at, f.y + f.height + fontSize * 1.2}, TextAnchor::Middle,
+            // Low enough to clear the name of the last category, which may hang below its row.
+            out.Text(text, {at, f.y + f.height + fontSize * 1.45}, TextAnchor::Middle,
                      PrimitiveRole::ValueLabel);
         } else {
             out.Line({f.x, at}, {f.x + f.width, at}, colour, 1);
@@ -217,7 +228,9 @@ void WriteGrid(SceneWriter& out, const Axes& axes, bool asPercentage) {
 
 void WriteCategoryLabels(SceneWriter& out, const Axes& axes, const CategoryLabels& labels) {
     const double fontSize = out.Style().fontSize;
-    for (size_t i = 0; i < labels.texts.size(); i += labels.every) {
+    // Counted back from the last category: the latest year always keeps its name.
+    const size_t first = labels.texts.empty() ? 0 : (labels.texts.size() - 1) % labels.every;
+    for (size_t i = first; i < labels.texts.size(); i += labels.every) {
         const double c = axes.Centre(i);
         Primitive* text;
         if (axes.horizontal) {

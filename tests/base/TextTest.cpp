@@ -109,3 +109,36 @@ TEST(Utf, GreekRoundTripsAndBadInputIsReplaced) {
 
 } // namespace
 } // namespace tesvo
+
+namespace tesvo {
+namespace {
+
+TEST(FormatFixed, RoundsTheExactValueAsTheCFormatterDoes) {
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {12.5, 6, "12.500000"}, {12.5, 1, "12.5"},  {8.25, 1, "8.2"},   {8.35, 1, "8.3"},
+        {0.2f, 1, "0.2"},       {1.0f, 1, "1.0"},   {-0.25, 1, "-0.2"}, {-0.0, 1, "-0.0"},
+        {2.5, 0, "2"},          {3.5, 0, "4"},      {1e21, 2, "1000000000000000000000.00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatFixed(c.value, c.decimals), c.text) << c.value << " " << c.decimals;
+}
+
+TEST(ParseDecimal, NumbersWithAPointWhateverTheLocale) {
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"3.5", 3.5},     {" -12.25\r\n", -12.25}, {"+2", 2.0},        {"1e3", 1000.0},
+        {"1,5", {}},      {"", {}},                {"  ", {}},         {"abc", {}},
+        {"+-1", {}},      {"2.5%", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseDecimal(c.text), c.value) << c.text;
+}
+
+} // namespace
+} // namespace tesvo

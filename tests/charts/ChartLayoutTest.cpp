@@ -50,6 +50,14 @@ std::vector<Shape> Shapes() {
                                             {"Χαμηλό", {4, 5, 6, 5, 7, 8}},
                                             {"Άνοιγμα", {5, 7, 6, 11, 8, 9}},
                                             {"Κλείσιμο", {7, 6, 9, 8, 10, 12}}})});
+    std::vector<std::string> longNames;
+    std::vector<double> mixed;
+    for (int i = 0; i < 12; ++i) {
+        longNames.push_back("Σχολικό έτος " + std::to_string(2000 + i) + " με πολύ μεγάλο όνομα περιόδου");
+        mixed.push_back((i % 3 == 0 ? -1 : 1) * (i + 0.5) * 1000);
+    }
+    shapes.push_back({"long names, large values",
+                      Model(longNames, {{"Μόρια υπηρεσίας και δυσμενών συνθηκών σωρευτικά", mixed}})});
     return shapes;
 }
 
@@ -264,6 +272,17 @@ void ExpectProportional(const ChartScene& scene, const ChartModel& model, layout
     ExpectLinear(sizes, label);
 }
 
+// A name shows as itself or, where it is too long, as its beginning and "…".
+bool ShownAs(const std::string& name, const std::string& shown) {
+    const std::string ellipsis = "\xE2\x80\xA6";
+    if (shown == name)
+        return true;
+    if (shown.size() < ellipsis.size() || shown.compare(shown.size() - ellipsis.size(), ellipsis.size(), ellipsis) != 0)
+        return false;
+    const size_t kept = shown.size() - ellipsis.size();
+    return kept < name.size() && name.compare(0, kept, shown, 0, kept) == 0;
+}
+
 void ExpectCategoriesInOrder(const ChartScene& scene, const ChartModel& model, layout::ChartKind kind,
                              const std::string& label) {
     const auto labels = WithRole(scene, PrimitiveRole::CategoryLabel, PrimitiveKind::Text);
@@ -277,10 +296,7 @@ void ExpectCategoriesInOrder(const ChartScene& scene, const ChartModel& model, l
         ASSERT_LT(static_cast<size_t>(text->category), model.categories.size()) << label;
         EXPECT_GT(text->category, previousCategory) << label;
         previousCategory = text->category;
-        const std::string& category = model.categories[static_cast<size_t>(text->category)];
-        const bool cut = text->text.size() >= 3 && text->text.compare(text->text.size() - 3, 3, "\xE2\x80\xA6") == 0;
-        EXPECT_TRUE(text->text == category || (cut && category.compare(0, text->text.size() - 3,
-                                                                        text->text, 0, text->text.size() - 3) == 0))
+        EXPECT_TRUE(ShownAs(model.categories[static_cast<size_t>(text->category)], text->text))
             << label << ": " << text->text;
         double along;
         if (kind == layout::ChartKind::Polar)
@@ -308,7 +324,7 @@ void ExpectLegible(const ChartScene& scene, const std::string& label) {
 }
 
 TEST(LayOutChart, EveryTypeOverEveryShapeOfData) {
-    const std::pair<double, double> sizes[] = {{984, 518}, {420, 260}};
+    const std::pair<double, double> sizes[] = {{984, 518}, {420, 260}, {1600, 900}, {260, 420}};
     for (const std::string& type : ChartTypeNames()) {
         const layout::ChartKind kind = layout::KindOf(type);
         for (Shape shape : Shapes()) {
@@ -338,15 +354,12 @@ TEST(LayOutChart, EveryTypeOverEveryShapeOfData) {
                         EXPECT_GT((drawn[{int(i), int(s)}]), 0) << label << " category " << i;
                 }
                 // The legend names the series, in order.
-                std::vector<std::string> legend;
-                for (const Primitive* text : WithRole(scene, PrimitiveRole::Legend, PrimitiveKind::Text)) {
-                    legend.push_back(text->text);
-                    EXPECT_EQ(text->series, static_cast<int>(legend.size() - 1)) << label;
+                const auto legend = WithRole(scene, PrimitiveRole::Legend, PrimitiveKind::Text);
+                ASSERT_EQ(legend.size(), shape.model.series.size()) << label;
+                for (size_t s = 0; s < legend.size(); ++s) {
+                    EXPECT_EQ(legend[s]->series, static_cast<int>(s)) << label;
+                    EXPECT_TRUE(ShownAs(shape.model.series[s].name, legend[s]->text)) << label;
                 }
-                std::vector<std::string> names;
-                for (const ChartSeries& series : shape.model.series)
-                    names.push_back(series.name);
-                EXPECT_EQ(legend, names) << label;
 
                 ExpectCategoriesInOrder(scene, shape.model, kind, label);
                 ExpectLegible(scene, label);
@@ -392,11 +405,39 @@ TEST(LayOutChart, ManyCategoriesAreThinnedOrTurnedNeverCrowded) {
     ASSERT_FALSE(labels.empty());
     EXPECT_NE(labels.front()->rotation, 0); // names wider than their columns are turned
     const ChartScene narrow = LayOutChart(model, DefaultChartStyle(), 300, 220);
-    EXPECT_LT(WithRole(narrow, PrimitiveRole::CategoryLabel, PrimitiveKind::Text).size(), 50u);
+    const auto thinned = WithRole(narrow, PrimitiveRole::CategoryLabel, PrimitiveKind::Text);
+    EXPECT_LT(thinned.size(), 50u);
+    ASSERT_FALSE(thinned.empty());
+    EXPECT_EQ(thinned.back()->category, 49); // the latest year keeps its name
 
     model.type = "bar";
     const ChartScene bars = LayOutChart(model, DefaultChartStyle(), 984, 300);
-    EXPECT_LT(WithRole(bars, PrimitiveRole::CategoryLabel, PrimitiveKind::Text).size(), 50u);
+    const auto rows = WithRole(bars, PrimitiveRole::CategoryLabel, PrimitiveKind::Text);
+    EXPECT_LT(rows.size(), 50u);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back()->category, 49);
+}
+
+TEST(LayOutChart, TinyAndEmptyBoxesGiveFiniteScenes) {
+    const auto finite = [](const Primitive& p) {
+        bool ok = std::isfinite(p.rect.x) && std::isfinite(p.rect.y) && std::isfinite(p.rect.width) &&
+                  std::isfinite(p.rect.height) && std::isfinite(p.at.x) && std::isfinite(p.at.y) &&
+                  std::isfinite(p.startAngle) && std::isfinite(p.sweepAngle);
+        for (const PointF& q : p.points)
+            ok = ok && std::isfinite(q.x) && std::isfinite(q.y);
+        return ok;
+    };
+    for (const std::string& type : ChartTypeNames()) {
+        for (Shape shape : Shapes()) {
+            shape.model.type = type;
+            for (const auto& [width, height] : {std::pair{0.0, 0.0}, {1.0, 1.0}, {40.0, 25.0}, {-5.0, 100.0}}) {
+                const ChartScene scene = LayOutChart(shape.model, DefaultChartStyle(), width, height);
+                for (const Primitive& p : scene.primitives)
+                    ASSERT_TRUE(finite(p)) << type << " / " << shape.name << " / " << width;
+                EXPECT_GE(scene.width, 0);
+            }
+        }
+    }
 }
 
 TEST(LayOutChart, UnknownTypesDrawAsLines) {
