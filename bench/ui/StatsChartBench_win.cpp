@@ -87,9 +87,9 @@ int wmain(int argc, wchar_t** argv) {
     RegisterAxHostClass(GetModuleHandleW(nullptr));
     {
         const charts::ChartComponentRegistration component;
-        HWND window = CreateWindowExW(0, L"STATIC", L"chart bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                      0, 0, 1000, 640, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                      nullptr);
+        HWND window =
+            CreateWindowExW(0, L"STATIC", L"chart bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                            1000, 640, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         Pump();
         XmlDocument document(TeacherOf(periods), XmlDocument::FromText);
         StatsState state;
@@ -141,8 +141,9 @@ int wmain(int argc, wchar_t** argv) {
             ValidateRect(GetWindow(GetDlgItem(window, IDC_STATS_CHART), GW_CHILD), nullptr);
             Pump();
         }
-        std::printf("chart XML written: %.2f ms; chart host made, chart read and laid out: %.2f ms\n",
-                    writing / runs, making / runs);
+        std::printf(
+            "chart XML written: %.2f ms; chart host made, chart read and laid out: %.2f ms\n",
+            writing / runs, making / runs);
 
         // A settled repaint of the laid-out chart (after its transition).
         const auto settle = Clock::now();
@@ -152,7 +153,8 @@ int wmain(int argc, wchar_t** argv) {
         }
         double paints = 0;
         for (int i = 0; i < runs; ++i) {
-            InvalidateRect(GetWindow(GetDlgItem(window, IDC_STATS_CHART), GW_CHILD), nullptr, FALSE);
+            InvalidateRect(GetWindow(GetDlgItem(window, IDC_STATS_CHART), GW_CHILD), nullptr,
+                           FALSE);
             Pump();
             paints += StateOf(window).lastPaintMicroseconds / 1000.0;
         }

@@ -124,8 +124,8 @@ private:
     void OpenMaps() override { OpenMapsWindow(Handle(), icon_); }
     void OpenStatistics(size_t teacherIndex) override {
         RunStatsWindow(Handle(), icon_, state_.stats,
-                       StatsSource{state_.document ? state_.document->GetRoot() : nullptr, teacherIndex,
-                                   PathToUtf8(state_.dataFolder)});
+                       StatsSource{state_.document ? state_.document->GetRoot() : nullptr,
+                                   teacherIndex, PathToUtf8(state_.dataFolder)});
     }
     bool RunUpdateSchedule() override {
         return RunUpdateScheduleFor(Handle(), state_.dataFolder, kUpdateServer);

@@ -46,8 +46,8 @@ void RegisterCanvasClass() {
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kCanvasClass;
-    registered = RegisterClassExW(&windowClass) != 0 ||
-                 GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    registered =
+        RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 } // namespace
@@ -83,8 +83,9 @@ void ChartCanvas::ShowWhatIsRead() {
 }
 
 void ChartCanvas::SetBackground(ULONG rgb) {
-    background_ = Rgba{static_cast<uint8_t>((rgb >> 16) & 0xFF), static_cast<uint8_t>((rgb >> 8) & 0xFF),
-                       static_cast<uint8_t>(rgb & 0xFF), 255};
+    background_ =
+        Rgba{static_cast<uint8_t>((rgb >> 16) & 0xFF), static_cast<uint8_t>((rgb >> 8) & 0xFF),
+             static_cast<uint8_t>(rgb & 0xFF), 255};
     scene_.background = background_;
     if (window_)
         InvalidateRect(window_, nullptr, FALSE);
@@ -94,10 +95,10 @@ bool ChartCanvas::Open(HWND parent, const RECT& place) {
     if (window_)
         return true;
     RegisterCanvasClass();
-    window_ = CreateWindowExW(0, kCanvasClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
-                              place.left, place.top, place.right - place.left,
-                              place.bottom - place.top, parent, nullptr, GetModuleHandleW(nullptr),
-                              nullptr);
+    window_ =
+        CreateWindowExW(0, kCanvasClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, place.left,
+                        place.top, place.right - place.left, place.bottom - place.top, parent,
+                        nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!window_)
         return false;
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -238,9 +239,10 @@ void ChartCanvas::Paint() {
         DeleteDC(memory);
     EndPaint(window_, &paint);
     ++paints_;
-    lastPaintMicroseconds_ = static_cast<LONG>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                                   std::chrono::steady_clock::now() - start)
-                                                   .count());
+    lastPaintMicroseconds_ =
+        static_cast<LONG>(std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::steady_clock::now() - start)
+                              .count());
 }
 
 void ChartCanvas::PaintInto(HDC dc) {

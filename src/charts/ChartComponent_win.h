@@ -29,12 +29,12 @@ struct ChartComponentState {
     LONG chartRead = 0;          // 1 when the movie's chart XML was read as a chart
     LONG categories = 0;
     LONG series = 0;
-    LONG primitives = 0;         // of the laid-out chart; 0 before it has a size
-    LONG width = 0, height = 0;  // the size the chart is laid out for, in pixels
-    LONG paints = 0;             // paintings of the window so far
-    LONG animating = 0;          // 1 while the transition runs
+    LONG primitives = 0;        // of the laid-out chart; 0 before it has a size
+    LONG width = 0, height = 0; // the size the chart is laid out for, in pixels
+    LONG paints = 0;            // paintings of the window so far
+    LONG animating = 0;         // 1 while the transition runs
     LONG lastPaintMicroseconds = 0;
-    wchar_t type[40] = {};       // the chart type read from the XML
+    wchar_t type[40] = {}; // the chart type read from the XML
 };
 
 struct IChartComponent : public IUnknown {

@@ -10,12 +10,11 @@ HWND CreateChartWindow(HWND parent, int id, COLORREF background, const RECT& pla
                        const std::string& movieUrl) {
     if (HWND previous = GetDlgItem(parent, id))
         DestroyWindow(previous);
-    HWND host = CreateWindowExW(0, kAxWindowClass, kChartComponentClassText, WS_CHILD | WS_VISIBLE,
-                                place.left, place.top, place.right - place.left,
-                                place.bottom - place.top, parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)),
-                                nullptr);
+    HWND host = CreateWindowExW(
+        0, kAxWindowClass, kChartComponentClassText, WS_CHILD | WS_VISIBLE, place.left, place.top,
+        place.right - place.left, place.bottom - place.top, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
     if (!host)
         return nullptr;
     AxDeactivate(host);

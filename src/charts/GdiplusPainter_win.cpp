@@ -24,7 +24,8 @@ std::vector<Gdiplus::PointF> PointsOf(const Primitive& primitive) {
     std::vector<Gdiplus::PointF> points;
     points.reserve(primitive.points.size());
     for (const PointF& point : primitive.points)
-        points.emplace_back(static_cast<Gdiplus::REAL>(point.x), static_cast<Gdiplus::REAL>(point.y));
+        points.emplace_back(static_cast<Gdiplus::REAL>(point.x),
+                            static_cast<Gdiplus::REAL>(point.y));
     return points;
 }
 
@@ -156,7 +157,8 @@ void GdiplusPainter::PaintText(const Primitive& text) {
     const Gdiplus::SolidBrush brush(ColourOf(text.fill));
     const std::wstring wide = Utf16(text.text);
     const Gdiplus::GraphicsState saved = g.Save();
-    g.TranslateTransform(static_cast<Gdiplus::REAL>(text.at.x), static_cast<Gdiplus::REAL>(text.at.y));
+    g.TranslateTransform(static_cast<Gdiplus::REAL>(text.at.x),
+                         static_cast<Gdiplus::REAL>(text.at.y));
     if (text.rotation != 0)
         g.RotateTransform(static_cast<Gdiplus::REAL>(text.rotation));
     g.DrawString(wide.c_str(), static_cast<INT>(wide.size()), &font,

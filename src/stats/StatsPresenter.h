@@ -62,9 +62,9 @@ public:
 
 // What the window is opened on.
 struct StatsSource {
-    XmlElement* root = nullptr;        // the document's root element
-    std::optional<size_t> teacher;     // the main window's teacher, by position
-    std::string dataFolder;            // UTF-8; the folder that holds "charts"
+    XmlElement* root = nullptr;    // the document's root element
+    std::optional<size_t> teacher; // the main window's teacher, by position
+    std::string dataFolder;        // UTF-8; the folder that holds "charts"
 };
 
 class StatsPresenter {

@@ -29,9 +29,8 @@ TEST(Help, PageIsGreekUtf8WithTheWorkedExample) {
 
 TEST(Help, PageTellsWhatTheStatisticsChartShowsAndWhoDrawsIt) {
     const std::string page(EmbeddedResource("HELP").value_or(""));
-    for (const char* part : {"id=\"stats\"", "Ανά έτος", "συσσωρευμένα μόρια",
-                             "μορίων υπηρεσίας", "μορίων δυσμενών συνθηκών",
-                             "δικό του στοιχείο γραφημάτων"})
+    for (const char* part : {"id=\"stats\"", "Ανά έτος", "συσσωρευμένα μόρια", "μορίων υπηρεσίας",
+                             "μορίων δυσμενών συνθηκών", "δικό του στοιχείο γραφημάτων"})
         EXPECT_NE(page.find(part), std::string::npos) << part;
 }
 

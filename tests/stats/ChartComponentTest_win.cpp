@@ -63,8 +63,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(RegisterAxHostClass(GetModuleHandleW(nullptr)));
         ASSERT_TRUE(registration_.Registered());
-        parent_ = CreateWindowExW(0, L"STATIC", L"chart test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                                  600, 500, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        parent_ =
+            CreateWindowExW(0, L"STATIC", L"chart test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                            600, 500, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_TRUE(WriteFileBytes(folder_ / "chart.xml", kTwoPeriods));
     }
     void TearDown() override {
@@ -72,8 +73,9 @@ protected:
         Pump();
     }
     std::string MovieUrl(const std::string& xmlFile) const {
-        return FileUrl(folder_ / "charts" / "charts.swf") + "?library_path=" +
-               FileUrl(folder_ / "charts" / ".") + "&xml_source=" + FileUrl(folder_ / xmlFile);
+        return FileUrl(folder_ / "charts" / "charts.swf") +
+               "?library_path=" + FileUrl(folder_ / "charts" / ".") +
+               "&xml_source=" + FileUrl(folder_ / xmlFile);
     }
     HWND Host(const std::string& url, COLORREF background = RGB(255, 255, 255)) {
         return charts::CreateChartWindow(parent_, 902, background, RECT{10, 20, 410, 320}, url);
@@ -201,8 +203,8 @@ public:
     }
     bool Known() const { return known_; }
     static bool Set(bool on) {
-        return SystemParametersInfoW(kSet, 0, reinterpret_cast<void*>(static_cast<INT_PTR>(on)), 0) !=
-               FALSE;
+        return SystemParametersInfoW(kSet, 0, reinterpret_cast<void*>(static_cast<INT_PTR>(on)),
+                                     0) != FALSE;
     }
 
 private:
