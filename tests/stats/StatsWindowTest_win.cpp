@@ -2,7 +2,8 @@
 // with and without a teacher, the tree's "Ανά έτος", chart types from the menu, the
 // window closed and opened again. What the chart component read shows in its window's
 // text ("type|categories|series"). Screenshots of three chart types go to the build
-// folder (stats-line.png, stats-column.png, stats-pie.png).
+// folder (stats-line.png, stats-column.png, stats-pie.png); one period name is Greek, so
+// they show the chart's Greek text too.
 #include "stats/StatsWindow_win.h"
 
 #include <commctrl.h>
@@ -31,7 +32,7 @@ constexpr const char* kData = R"(<?xml version="1.0" encoding="UTF-8" standalone
 		<y n="2009-2010"><test t="ΟΡΓΑΝΙΚΗ" s="Β" m="12" d="0" p="5" tesvo="10"/></y>
 		<y n="2010-2011"><test t="ΑΠΟΣΠΑΣΗ" s="Γ" m="9" d="10" p="5" tesvo="2"/></y>
 		<y n="2011-2012"><test t="ΟΡΓΑΝΙΚΗ" s="Δ" m="12" d="0" p="4" tesvo="6"/></y>
-		<y n="2012-2013"><test t="ΟΡΓΑΝΙΚΗ" s="Ε" m="12" d="0" p="5" tesvo="8"/></y>
+		<y n="2012-2013 Αναπλ."><test t="ΟΡΓΑΝΙΚΗ" s="Ε" m="12" d="0" p="5" tesvo="8"/></y>
 	</u>
 </root>
 )";
