@@ -19,6 +19,7 @@
 #include "stats/StatsIds.h"
 #include "win/Screenshot_win.h"
 #include "win/UiDriver_win.h"
+#include "win/WinText_win.h"
 
 namespace tesvo {
 namespace {
@@ -116,6 +117,18 @@ TEST(StatsWindow, TheWindowDrawsTheChartRedrawsEachTypeAndRemembersAcrossOpening
             test::PostCommand(stats, CMD_CHART_BAR);
             SendMessageW(stats, WM_NULL, 0, 0);
             EXPECT_TRUE(Shows(stats, L""));
+
+            // The menu: "Mόρια" with a Latin M, and the chart types by the names the
+            // component knows.
+            const HMENU menu = GetMenu(stats);
+            wchar_t text[64] = {};
+            GetMenuStringW(GetSubMenu(menu, 0), 0, text, 64, MF_BYPOSITION);
+            EXPECT_EQ(std::wstring(text), L"M\u03CC\u03C1\u03B9\u03B1");
+            EXPECT_EQ(GetMenuItemCount(GetSubMenu(menu, 1)), 17);
+            for (const ChartTypeEntry& type : kChartTypes) {
+                GetMenuStringW(menu, static_cast<UINT>(type.command), text, 64, MF_BYCOMMAND);
+                EXPECT_EQ(std::wstring(text), Widen(type.name)) << type.command;
+            }
 
             HWND tree = GetDlgItem(stats, IDC_STATS_TREE);
             HTREEITEM root = TreeView_GetRoot(tree);
