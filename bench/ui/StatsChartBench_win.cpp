@@ -125,7 +125,8 @@ int wmain(int argc, wchar_t** argv) {
         // component made and the chart read and laid out (not painted).
         double writing = 0, making = 0;
         for (int i = 0; i < runs; ++i) {
-            charts::ChartDescriptor chart = PerYearChart(document.GetRoot()->Child(0), "line");
+            charts::ChartDescriptor chart =
+                PerYearChart(document.GetRoot()->Child(0), state.chartType);
             chart.folder = PathToUtf8(temp);
             chart.asPercentage = true;
             charts::ChartHost host;
