@@ -248,11 +248,6 @@ void WriteCategoryLabels(SceneWriter& out, const Axes& axes, const CategoryLabel
     }
 }
 
-void Tag(Primitive& primitive, size_t category, size_t series) {
-    primitive.category = static_cast<int>(category);
-    primitive.series = static_cast<int>(series);
-}
-
 // A column with its top and side faces when the chart is 3D: the side faces go first
 // so the column in front covers them.
 void WriteColumn(SceneWriter& out, const RectF& box, Rgba colour, double depth, size_t category,

@@ -108,6 +108,19 @@ std::string ValueText(double value, const ValueScale& scale, bool asPercentage) 
     return asPercentage ? text + "%" : text;
 }
 
+PointF OnEllipse(PointF c, double a, double b, double degrees) {
+    const double t = Radians(degrees);
+    const double x = std::cos(t), y = std::sin(t);
+    const double denominator = std::sqrt((b * x) * (b * x) + (a * y) * (a * y));
+    const double r = denominator > 0 ? a * b / denominator : 0;
+    return {c.x + r * x, c.y + r * y};
+}
+
+void Tag(Primitive& primitive, size_t category, size_t series) {
+    primitive.category = static_cast<int>(category);
+    primitive.series = static_cast<int>(series);
+}
+
 Rgba Shade(Rgba colour, double factor) {
     const auto part = [factor](uint8_t value) {
         const double shaded = factor <= 1 ? value * factor : value + (255 - value) * (factor - 1);

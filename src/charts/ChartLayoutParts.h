@@ -36,6 +36,16 @@ struct ValueScale {
 ValueScale NiceScale(double low, double high, int maxTicks);
 std::string ValueText(double value, const ValueScale& scale, bool asPercentage);
 
+constexpr double kPi = 3.14159265358979323846;
+inline double Radians(double degrees) {
+    return degrees * kPi / 180;
+}
+// The point of an ellipse (centre c, half axes a and b) on the ray at `degrees`
+// (clockwise from three o'clock), as wedges measure their angles.
+PointF OnEllipse(PointF c, double a, double b, double degrees);
+// Marks a primitive as the drawing of one value.
+void Tag(Primitive& primitive, size_t category, size_t series);
+
 Rgba Shade(Rgba colour, double factor); // below 1 darker, above 1 towards white
 Rgba SeriesColour(const ChartStyle& style, size_t index);
 

@@ -9,20 +9,6 @@ namespace tesvo::charts::layout {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-double Radians(double degrees) {
-    return degrees * kPi / 180;
-}
-
-// The point of an ellipse (centre c, half axes a and b) on the ray at `degrees`.
-PointF OnEllipse(PointF c, double a, double b, double degrees) {
-    const double t = Radians(degrees);
-    const double x = std::cos(t), y = std::sin(t);
-    const double r = a * b / std::sqrt((b * x) * (b * x) + (a * y) * (a * y));
-    return {c.x + r * x, c.y + r * y};
-}
-
 // The ray's angle of a point of the ellipse given by its parametric angle: slices
 // measured this way keep their areas in proportion when a circle is flattened.
 double RayAngle(double a, double b, double parametric) {
@@ -66,11 +52,6 @@ private:
 TextAnchor AnchorFor(double degrees) {
     const double x = std::cos(Radians(degrees));
     return x > 0.2 ? TextAnchor::Start : x < -0.2 ? TextAnchor::End : TextAnchor::Middle;
-}
-
-void Tag(Primitive& primitive, size_t category, size_t series) {
-    primitive.category = static_cast<int>(category);
-    primitive.series = static_cast<int>(series);
 }
 
 RectF Union(const RectF& a, const RectF& b) {

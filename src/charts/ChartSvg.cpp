@@ -3,13 +3,12 @@
 #include <string>
 
 #include "base/Text.h"
+#include "charts/ChartLayoutParts.h"
 #include "charts/ChartScene.h"
 
 namespace tesvo::charts {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 std::string Number(double value) {
     std::string text = FormatFixed(std::round(value * 100) / 100, 2);
@@ -34,15 +33,6 @@ const char* RoleClass(PrimitiveRole role) {
     case PrimitiveRole::Frame: break;
     }
     return "frame";
-}
-
-PointF OnEllipse(const RectF& box, double degrees) {
-    const double a = box.width / 2, b = box.height / 2;
-    const double t = degrees * kPi / 180;
-    const double x = std::cos(t), y = std::sin(t);
-    const double denominator = std::sqrt((b * x) * (b * x) + (a * y) * (a * y));
-    const double r = denominator > 0 ? a * b / denominator : 0;
-    return {box.x + a + r * x, box.y + b + r * y};
 }
 
 std::string Points(const std::vector<PointF>& points) {
@@ -91,8 +81,9 @@ private:
                     "\" rx=\"" + Number(a) + "\" ry=\"" + Number(b) + "\"";
             return;
         }
-        const PointF from = OnEllipse(p.rect, p.startAngle);
-        const PointF to = OnEllipse(p.rect, p.startAngle + p.sweepAngle);
+        const PointF centre{p.rect.x + a, p.rect.y + b};
+        const PointF from = layout::OnEllipse(centre, a, b, p.startAngle);
+        const PointF to = layout::OnEllipse(centre, a, b, p.startAngle + p.sweepAngle);
         const bool large = std::fabs(p.sweepAngle) > 180;
         const bool clockwise = p.sweepAngle >= 0;
         out_ += "<path d=\"M" + Number(p.rect.x + a) + "," + Number(p.rect.y + b) + " L" +

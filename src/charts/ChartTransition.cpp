@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "charts/ChartLayoutParts.h"
 #include "charts/ChartScene.h"
 
 namespace tesvo::charts {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 bool Animates(const ChartTransition& transition) {
     return transition.on && transition.type == "spin" && transition.duration > 0;
@@ -56,7 +55,7 @@ PointF Centre(const Primitive& p) {
 // The element `progress` of the way into place (0 < progress < 1).
 Primitive Turned(const Primitive& p, double progress) {
     Primitive turned = p;
-    const double turn = (1 - progress) * kPi; // half a turn still to go at the start
+    const double turn = (1 - progress) * layout::kPi; // half a turn still to go at the start
     const double cosine = std::cos(turn) * progress, sine = std::sin(turn) * progress;
     const PointF c = Centre(p);
     const auto move = [&](PointF q) {

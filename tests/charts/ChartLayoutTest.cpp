@@ -17,7 +17,7 @@ namespace tesvo::charts {
 namespace {
 
 constexpr double kTolerance = 0.01;
-constexpr double kPi = 3.14159265358979323846;
+using layout::kPi;
 
 struct Shape {
     std::string name;
@@ -266,8 +266,9 @@ void ExpectProportional(const ChartScene& scene, const ChartModel& model, layout
     // Sizes that are magnitudes grow from 0: a zero value draws nothing.
     for (const auto& [value, size] : sizes) {
         if (value == 0 && kind != ChartKind::Line && kind != ChartKind::Scatter &&
-            kind != ChartKind::Polar && kind != ChartKind::Area && kind != ChartKind::StackedArea)
+            kind != ChartKind::Polar && kind != ChartKind::Area && kind != ChartKind::StackedArea) {
             EXPECT_NEAR(size, 0, 1e-6) << label;
+        }
     }
     ExpectLinear(sizes, label);
 }
@@ -286,8 +287,9 @@ bool ShownAs(const std::string& name, const std::string& shown) {
 void ExpectCategoriesInOrder(const ChartScene& scene, const ChartModel& model, layout::ChartKind kind,
                              const std::string& label) {
     const auto labels = WithRole(scene, PrimitiveRole::CategoryLabel, PrimitiveKind::Text);
-    if (!model.categories.empty() && kind != layout::ChartKind::Pie && kind != layout::ChartKind::Pie3d)
+    if (!model.categories.empty() && kind != layout::ChartKind::Pie && kind != layout::ChartKind::Pie3d) {
         ASSERT_FALSE(labels.empty()) << label;
+    }
     const PointF centre{scene.plot.x + scene.plot.width / 2, scene.plot.y + scene.plot.height / 2};
     double previous = -1e300;
     int previousCategory = -1;
