@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "stats/StatsPresenter.h"
 #include "xml/Xml.h"
 
 namespace tesvo {
@@ -27,6 +28,8 @@ struct AppState {
     ElementClipboard clipboard;
     // Flipped by "Εναλλαγή τρόπου υπολογισμού"; no calculation reads it.
     bool calculationMethod = true;
+    // The statistics window's statistic, chart type and chart, kept between its openings.
+    StatsState stats;
 };
 
 } // namespace tesvo

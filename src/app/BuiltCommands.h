@@ -7,10 +7,9 @@
 namespace tesvo {
 
 // False for the commands whose windows this version does not have.
+// Every command of the main window has its window now; the list stays for the next one.
 constexpr bool IsCommandBuilt(int id) {
     switch (id) {
-    case CMD_STATISTICS:
-        return false;
     default:
         return true;
     }

@@ -466,6 +466,7 @@ MainPresenter::Handler MainPresenter::HandlerFor(int id) {
         {CMD_EXIT_WITHOUT_SAVING, &MainPresenter::ExitWithoutSaving},
         {CMD_ABOUT, &MainPresenter::About},
         {CMD_MAPS, &MainPresenter::Maps},
+        {CMD_STATISTICS, &MainPresenter::Statistics},
         {CMD_UPDATE_CHECK, &MainPresenter::CheckForUpdates},
     };
     for (const auto& command : kCommands) {
@@ -702,6 +703,12 @@ void MainPresenter::Donate() {
 // The maps window needs no teacher; each use opens another one.
 void MainPresenter::Maps() {
     user_.OpenMaps();
+}
+// The statistics chart the selected teacher's points.
+void MainPresenter::Statistics() {
+    if (!RequireTeacher(kNoTeacher))
+        return;
+    user_.OpenStatistics(*TeacherIndex());
 }
 void MainPresenter::RemoteAssistance() {
     if (!user_.StartRemoteAssistance())

@@ -76,6 +76,8 @@ public:
     virtual bool StartRemoteAssistance() = 0;
     // A new maps window (another one at every call).
     virtual void OpenMaps() = 0;
+    // The statistics window, modal, for teacher `teacherIndex` (from 0).
+    virtual void OpenStatistics(size_t teacherIndex) = 0;
     // The update start counter of each window initialisation, which may offer the
     // update check; true when the program is closing for an update.
     virtual bool RunUpdateSchedule() = 0;
@@ -181,6 +183,7 @@ private:
     void Forum();
     void Donate();
     void Maps();
+    void Statistics();
     void RemoteAssistance();
     void About();
     void CheckForUpdates();

@@ -20,6 +20,7 @@
 #include "points/UnitEditorDialog_win.h"
 #include "reports/ReportCommands_win.h"
 #include "stats/MapsWindow_win.h"
+#include "stats/StatsWindow_win.h"
 #include "update/UpdateCommands_win.h"
 #include "app/WebAddresses.h"
 #include "win/Controls_win.h"
@@ -28,6 +29,7 @@
 #include "win/Resources_win.h"
 #include "win/TrayIcon_win.h"
 #include "win/WinText_win.h"
+#include "base/Files.h"
 #include "base/Text.h"
 
 namespace tesvo {
@@ -120,6 +122,11 @@ private:
     void OpenHelp() override;
     bool StartRemoteAssistance() override { return tesvo::StartRemoteAssistance(Handle()); }
     void OpenMaps() override { OpenMapsWindow(Handle(), icon_); }
+    void OpenStatistics(size_t teacherIndex) override {
+        RunStatsWindow(Handle(), icon_, state_.stats,
+                       StatsSource{state_.document ? state_.document->GetRoot() : nullptr,
+                                   teacherIndex, PathToUtf8(state_.dataFolder)});
+    }
     bool RunUpdateSchedule() override {
         return RunUpdateScheduleFor(Handle(), state_.dataFolder, kUpdateServer);
     }

@@ -12,6 +12,8 @@
 #include "win/Resources_win.h"
 #include "app/MainWindow_win.h"
 #include "axhost/AxHost_win.h"
+#include "charts/ChartComponent_win.h"
+#include "charts/ChartFiles.h"
 #include "app/WebAddresses.h"
 #include "update/ProgramUpdate_win.h"
 #include "win/Session_win.h"
@@ -32,6 +34,10 @@ void InitialiseCommonControls() {
                                                         ICC_STANDARD_CLASSES | ICC_BAR_CLASSES |
                                                         ICC_COOL_CLASSES};
     InitCommonControlsEx(&controls);
+}
+
+std::optional<std::string_view> ReadProgramResource(std::string_view name) {
+    return LoadDataResource(Widen(name).c_str());
 }
 
 std::filesystem::path ChooseDataFolderOnThisSystem() {
@@ -66,8 +72,10 @@ void SaveAtExit(AppState& state) {
 }
 
 int RunMainProgram() {
-    // Dialogs place ActiveX controls through the window class "AX".
+    // Dialogs place ActiveX controls through the window class "AX"; the statistics
+    // window places the program's own chart component, known to this process only.
     RegisterAxHostClass(ProgramInstance());
+    const charts::ChartComponentRegistration chartComponent;
     HICON icon = LoadIconW(ProgramInstance(), L"ICON_1");
     InitialiseCommonControls();
 
@@ -91,6 +99,9 @@ int RunMainProgram() {
     case InstanceClaim::Outcome::Undecided:
         break;
     }
+    // The chart component reads its files from the data folder; a failure only costs
+    // the charts their look or help page, so nothing is told.
+    charts::WriteChartFiles(state.dataFolder, ReadProgramResource);
     SeedDataFile(state.dataFile, WorkingFolder() / kDataFileName);
 
     LoadedData loaded = LoadDataFile(state.dataFile);
@@ -103,6 +114,7 @@ int RunMainProgram() {
     RunMainWindow(state, icon);
 
     SaveAtExit(state);
+    charts::DeleteChartFiles(state.dataFolder);
     return 0;
 }
 

@@ -6,22 +6,12 @@
 #include <string>
 
 #include "base/MakerSite.h"
+#include "stats/ControlPlace.h"
 
 namespace tesvo {
 
 // The page with the maps of the school units, on the maker's web site.
 inline constexpr const char kMapsPage[] = TESVO_WEB_SITE "link.php?x=3100";
-
-// A control's place in the client area, in pixels.
-struct ControlPlace {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const ControlPlace& other) const {
-        return x == other.x && y == other.y && width == other.width && height == other.height;
-    }
-};
 
 struct MapsLayout {
     ControlPlace list;    // nothing fills it: zero width along the left edge

@@ -27,6 +27,13 @@ TEST(Help, PageIsGreekUtf8WithTheWorkedExample) {
         EXPECT_NE(page.find(part), std::string::npos) << part;
 }
 
+TEST(Help, PageTellsWhatTheStatisticsChartShowsAndWhoDrawsIt) {
+    const std::string page(EmbeddedResource("HELP").value_or(""));
+    for (const char* part : {"id=\"stats\"", "Ανά έτος", "συσσωρευμένα μόρια", "μορίων υπηρεσίας",
+                             "μορίων δυσμενών συνθηκών", "δικό του στοιχείο γραφημάτων"})
+        EXPECT_NE(page.find(part), std::string::npos) << part;
+}
+
 TEST(Help, UnwritableFolderGivesNoPath) {
     test::ScratchFolder scratch;
     EXPECT_TRUE(WriteHelpCopy(scratch / "missing" / "deeper").empty());

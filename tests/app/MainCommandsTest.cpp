@@ -80,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         MissingSelection{"teachers", CMD_DELETE_TEACHER,
                          "Δεν έχετε επιλέξει εκπαιδευτικό για διαγραφή!"},
         MissingSelection{"teachers", CMD_EXTRA_POINTS, kNoTeacher},
+        MissingSelection{"teachers", CMD_STATISTICS, kNoTeacher},
         MissingSelection{"teachers", CMD_COPY_TEACHER, kNoTeacher},
         MissingSelection{"teachers", CMD_CUT_TEACHER, kNoTeacher},
         MissingSelection{"teachers", CMD_ADD_PERIOD, kNoTeacher},
@@ -686,6 +687,20 @@ TEST_F(CommandsTest, MapsOpenAWindowAtEveryUseWithoutATeacher) {
     EXPECT_EQ(presenter.Shown(), ListView::Teachers);
 }
 
+TEST_F(CommandsTest, StatisticsOpenForTheSelectedTeacher) {
+    for (const size_t teacher : {size_t{0}, size_t{1}}) {
+        LoadMain();
+        presenter.Initialise();
+        if (teacher == 1)
+            user.yesNo = {false}; // no periods yet: no period added now
+        OpenTeacher(teacher);
+        user.log.clear();
+        Run(CMD_STATISTICS);
+        EXPECT_EQ(user.log, (Entries{"statistics:" + std::to_string(teacher)}));
+        EXPECT_EQ(presenter.Shown(), ListView::Periods);
+    }
+}
+
 TEST_F(CommandsTest, UpdateCheckRunsTheCheck) {
     LoadMain();
     presenter.Initialise();
@@ -697,7 +712,7 @@ TEST_F(CommandsTest, UpdateCheckRunsTheCheck) {
 TEST_F(CommandsTest, CommandsOfOtherWindowsAreNotHandledHere) {
     LoadMain();
     presenter.Initialise();
-    for (int id : {CMD_STATISTICS, 671, 674, 0, 1, 2, 604, 9999})
+    for (int id : {671, 674, 0, 1, 2, 604, 9999})
         EXPECT_FALSE(presenter.RunCommand(id)) << id;
     EXPECT_TRUE(user.log.empty());
 }

@@ -57,7 +57,7 @@ public:
     std::deque<std::function<UnitEditResult(XmlElement*)>> unitEdits;
     std::function<void(size_t)> onExtraPoints;
     // Every exchange, in order: "ask:", "confirm:", "notify:", "plain:", "text:",
-    // "balloon:", "unit", "extra:", "open:", "report:", "help", "remote", "maps".
+    // "balloon:", "unit", "extra:", "open:", "report:", "help", "remote", "maps", "statistics:".
     std::vector<std::string> log;
     std::vector<std::string> textInitials; // the initial text of each input box
     std::vector<XmlElement*> editedUnits;
@@ -107,6 +107,9 @@ public:
         return remoteAssistanceAvailable;
     }
     void OpenMaps() override { log.push_back("maps"); }
+    void OpenStatistics(size_t teacherIndex) override {
+        log.push_back("statistics:" + std::to_string(teacherIndex));
+    }
     bool RunUpdateSchedule() override {
         ++updateSchedules;
         return scheduleCloses;
