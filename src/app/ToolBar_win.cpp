@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/BuiltCommands.h"
 #include "app/MainIds.h"
@@ -49,20 +50,27 @@ HIMAGELIST LoadToolBarImages(int dpi) {
     return images;
 }
 
-void AddButton(HWND toolBar, const ToolButton& button) {
-    TBBUTTON item{};
-    const std::wstring text = Widen(button.text);
-    if (button.kind == ToolButtonKind::Separator) {
-        item.fsStyle = BTNS_SEP;
-    } else {
+// All buttons in one message: the bar lays itself out once instead of once a button.
+void AddButtons(HWND toolBar, const std::array<ToolButton, kToolBarButtonCount>& buttons) {
+    std::vector<std::wstring> texts;
+    texts.reserve(buttons.size());
+    std::vector<TBBUTTON> items(buttons.size());
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const ToolButton& button = buttons[i];
+        TBBUTTON& item = items[i];
+        if (button.kind == ToolButtonKind::Separator) {
+            item.fsStyle = BTNS_SEP;
+            continue;
+        }
+        texts.push_back(Widen(button.text));
         item.iBitmap = button.image;
         item.idCommand = button.command;
         item.fsStyle = static_cast<BYTE>(
             BTNS_BUTTON | (button.kind == ToolButtonKind::DropDown ? BTNS_DROPDOWN : 0));
         item.fsState = IsCommandBuilt(button.command) ? TBSTATE_ENABLED : 0;
-        item.iString = reinterpret_cast<INT_PTR>(text.c_str());
+        item.iString = reinterpret_cast<INT_PTR>(texts.back().c_str());
     }
-    SendMessageW(toolBar, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(toolBar, TB_ADDBUTTONSW, items.size(), reinterpret_cast<LPARAM>(items.data()));
 }
 
 void InsertBand(HWND rebar, HWND toolBar) {
@@ -121,8 +129,7 @@ void MainToolBar::Build(HWND window) {
     SendMessageW(toolBar_, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
     images_ = LoadToolBarImages(dpi);
     SendMessageW(toolBar_, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_));
-    for (const ToolButton& button : ToolBarButtons())
-        AddButton(toolBar_, button);
+    AddButtons(toolBar_, ToolBarButtons());
     SendMessageW(toolBar_, TB_AUTOSIZE, 0, 0);
     InsertBand(rebar_, toolBar_);
 
