@@ -1,5 +1,8 @@
 #include "Commands.h"
 
+#include "base/Files.h"
+#include "xml/Xml.h"
+
 namespace tesvo::cli {
 
 const std::vector<Command>& AllCommands() {
@@ -12,6 +15,13 @@ const std::vector<Command>& AllCommands() {
          "write the HTML report of teacher N (0: every teacher) into DIR", RunReportCommand},
     };
     return commands;
+}
+
+std::unique_ptr<XmlDocument> ReadDataFile(const std::filesystem::path& file) {
+    const std::optional<std::string> bytes = ReadFileBytes(file);
+    if (!bytes)
+        return nullptr;
+    return DocumentFromFileBytes(*bytes).document;
 }
 
 namespace {

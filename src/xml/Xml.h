@@ -16,7 +16,8 @@
 // element (only comments, or the root's end tag is missing, status 2), GetRoot()
 // returns nullptr and the caller decides what to do. Verify() is false for such a
 // document, so it is never saved over a good file. Elements nested deeper than
-// kXmlMaxDepth levels are not read, so hostile input cannot exhaust the stack.
+// kXmlMaxDepth levels are not read, so hostile input cannot exhaust the stack; the
+// document's status then says that the tree holds less than the text.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -261,6 +262,9 @@ public:
     size_t AddAttribute(std::unique_ptr<XmlAttribute> attribute); // returns the new count
     size_t AddAttribute(std::string_view name, std::string_view value);
     void RemoveAllAttributes();
+    // Destroys attribute `index`; later attributes move down. Out of range changes
+    // nothing. Returns the new count.
+    size_t RemoveAttribute(size_t index);
 
     // Mixed content by index; nullptr when out of range.
     size_t CommentCount() const { return mixed_ ? mixed_->comments.size() : 0; }
@@ -329,7 +333,16 @@ private:
 class XmlDocument {
 public:
     enum Mode { FromFile = 0, FromText = 1, FromWideFile = 7 };
-    enum Status { Clean = 0, NoDeclarationOrTag = 1, UnclosedElement = 2 };
+    // Every status but Clean means the tree holds less than the text: a file that gave
+    // one is not to be written over without keeping it aside.
+    enum Status {
+        Clean = 0,
+        NoDeclarationOrTag = 1,
+        UnclosedElement = 2,
+        ExtraTopLevelElement = 3, // a second top-level element, not read
+        NestedTooDeep = 4,        // elements deeper than kXmlMaxDepth, not read
+        EmptyName = 5             // an element or attribute without a name, not read
+    };
 
     // Mode 0: source is a UTF-8 file name; 1: source is the XML text; 7: a UTF-8 file
     // name opened with the wide file functions. A file that cannot be opened, an empty
@@ -380,6 +393,19 @@ private:
     XmlProlog prolog_;
     std::unique_ptr<XmlElement> root_;
 };
+
+// A document read from a file's bytes the way the program reads its data file: UTF-16
+// (byte order mark FF FE) converted, the text parsed up to its first zero byte, and an
+// empty root "root" installed when the text gives none, so that the document always
+// has a root and saves exactly as the program would save it. No file name is set.
+struct LoadedDocument {
+    std::unique_ptr<XmlDocument> document;
+    // The tree holds the whole text: status 0, a root element of the text's own, and
+    // no zero byte (nothing writes one; a file that holds one was damaged). An empty
+    // text is clean: it is a new document.
+    bool clean = true;
+};
+LoadedDocument DocumentFromFileBytes(std::string_view bytes);
 
 // Reader and writer internals, exposed for tests and the tools.
 // The whole file, UTF-16 LE (byte order mark FF FE) converted to UTF-8; nothing when

@@ -195,6 +195,15 @@ private:
     }
     void AddText(XmlElement* parent, size_t base, std::string_view view, size_t begin, size_t end);
     void AddComment(XmlElement* parent, size_t base, std::string_view text, bool startTagSeen);
+    // Notes that the tree holds less than the text (the first such finding is kept).
+    void Flag(XmlDocument::Status status) {
+        if (status_ == XmlDocument::Clean)
+            status_ = status;
+    }
+    // Whether an element just read goes into the tree. A part without a name could
+    // never be saved: the element is left out with its content, a nameless attribute
+    // alone, and the load is flagged so the file is kept aside.
+    bool Keep(XmlElement& element);
 
     XmlProlog& prolog_;
     uint32_t& status_;
@@ -222,6 +231,20 @@ void ContentParser::AddComment(XmlElement* parent, size_t base, std::string_view
         parent->AddComment(text, ChildCount(base));
     else
         prolog_.AddComment(text, startTagSeen ? 1 : 0);
+}
+
+bool ContentParser::Keep(XmlElement& element) {
+    if (element.StoredName().empty()) {
+        Flag(XmlDocument::EmptyName);
+        return false;
+    }
+    for (size_t i = element.AttributeCount(); i-- > 0;) {
+        if (element.Attributes()[i]->StoredName().empty()) {
+            Flag(XmlDocument::EmptyName);
+            element.RemoveAttribute(i);
+        }
+    }
+    return true;
 }
 
 std::unique_ptr<XmlElement> ContentParser::Parse(XmlElement* parent, std::string_view view,
@@ -281,15 +304,24 @@ std::unique_ptr<XmlElement> ContentParser::ParseLevel(XmlElement* parent, std::s
             // An end tag: its element was added when its start tag was read.
         } else {
             startTagSeen = true;
-            if (depth >= kXmlMaxDepth)
-                return result; // deeper elements are not read
+            if (depth >= kXmlMaxDepth) {
+                // Deeper elements are not read: the tree holds less than the file.
+                Flag(XmlDocument::NestedTooDeep);
+                return result;
+            }
+            // The program writes one top-level element; a later one is not read.
+            const bool extra = !parent && result;
             if (view[gt - 1] == '/') {
                 auto element =
                     std::make_unique<XmlElement>(parent, view.substr(tag + 1, gt - tag - 1));
-                if (parent)
-                    children_.push_back(std::move(element));
-                else if (!result)
-                    result = std::move(element);
+                if (extra) {
+                    Flag(XmlDocument::ExtraTopLevelElement);
+                } else if (Keep(*element)) {
+                    if (parent)
+                        children_.push_back(std::move(element));
+                    else
+                        result = std::move(element);
+                }
             } else {
                 const ElementEnd end = ends_.Find(view, tag);
                 if (end.end == npos) {
@@ -299,9 +331,17 @@ std::unique_ptr<XmlElement> ContentParser::ParseLevel(XmlElement* parent, std::s
                 auto element = std::make_unique<XmlElement>(parent, view.substr(tag, gt - tag + 1));
                 if (end.endTagStart <= tag) {
                     // Its tag closed itself after all: nothing more is read at this level.
-                    if (!parent)
+                    if (extra)
+                        Flag(XmlDocument::ExtraTopLevelElement);
+                    else if (!parent && Keep(*element))
                         result = std::move(element);
                     return result;
+                }
+                if (extra || !Keep(*element)) {
+                    if (extra)
+                        Flag(XmlDocument::ExtraTopLevelElement);
+                    pos = end.end;
+                    continue;
                 }
                 XmlElement* built = element.get();
                 if (parent)
@@ -494,7 +534,10 @@ void XmlElement::ApplyStartTag(std::string_view text) {
     Span gathered[kGathered];
     size_t count = 0;
     const auto flush = [&] {
-        attributes_.reserve(attributes_.size() + count);
+        // Exact room for the first batch only: later batches grow the list by doubling,
+        // so a tag with any number of attributes costs the same per attribute.
+        if (attributes_.empty())
+            attributes_.reserve(count);
         for (size_t k = 0; k < count; ++k)
             AddAttribute(std::unique_ptr<XmlAttribute>(new XmlAttribute(
                 MakeStoredPair(WithoutTrailingSpaces({gathered[k].name, gathered[k].nameSize}),
@@ -538,6 +581,36 @@ std::optional<std::string> LoadFileText(const std::filesystem::path& file) {
     if (!bytes)
         return std::nullopt;
     return FileBytesToText(std::move(*bytes));
+}
+
+namespace {
+
+// Nothing writes a zero byte (or a zero unit in UTF-16): a file that holds one was
+// damaged, and the reader would stop there and lose the rest.
+bool HoldsAZero(std::string_view bytes) {
+    const bool utf16 = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+                       static_cast<unsigned char>(bytes[1]) == 0xFE;
+    if (!utf16)
+        return bytes.find('\0') != npos;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        if (bytes[i] == '\0' && bytes[i + 1] == '\0')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+LoadedDocument DocumentFromFileBytes(std::string_view bytes) {
+    LoadedDocument loaded;
+    loaded.document =
+        std::make_unique<XmlDocument>(FileBytesToText(std::string(bytes)), XmlDocument::FromText);
+    XmlDocument& document = *loaded.document;
+    loaded.clean = bytes.empty() || (document.GetStatus() == XmlDocument::Clean &&
+                                     document.GetRoot() != nullptr && !HoldsAZero(bytes));
+    if (!document.GetRoot())
+        document.SetRoot(std::make_unique<XmlElement>(nullptr, "<root>"));
+    return loaded;
 }
 
 size_t FindElementEnd(std::string_view text, size_t start) {

@@ -323,6 +323,12 @@ void XmlElement::RemoveAllAttributes() {
     attributes_.clear();
 }
 
+size_t XmlElement::RemoveAttribute(size_t index) {
+    if (index < attributes_.size())
+        attributes_.erase(attributes_.begin() + static_cast<std::ptrdiff_t>(index));
+    return attributes_.size();
+}
+
 XmlElement::MixedContent& XmlElement::Mixed() {
     if (!mixed_)
         mixed_ = std::make_unique<MixedContent>();
