@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "base/Text.h"
 #include "xml/Xml.h"
+#include "xml/XmlArena.h"
 
 namespace tesvo {
 
@@ -175,19 +176,188 @@ private:
     size_t walkedUntil_ = 0;
 };
 
+std::string Utf16LittleEndianToUtf8(std::string_view bytes) {
+    std::u16string units;
+    units.reserve(bytes.size() / 2);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto unit = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                (static_cast<unsigned char>(bytes[i + 1]) << 8));
+        if (unit == 0)
+            break;
+        units.push_back(unit);
+    }
+    return Utf16ToUtf8(units);
+}
+
+// Attribute names never end in blanks: "n  " and "n" are the same attribute.
+std::string_view WithoutTrailingSpaces(std::string_view name) {
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
+    return name;
+}
+
+bool IsAttributeSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool EndsElementName(char c) {
+    return c == ' ' || c == '\t' || c == '/' || c == '>' || c == '"';
+}
+
+// The start-tag rules. The name runs from the start to the first blank, "/", ">",
+// double quote or the end, leaving out every "<", and is stored escaped:
+// onName(name, slice) gets it, as a slice of `text` when escaping changes nothing.
+// Then each name="value" pair goes to onAttribute(name, value) as slices of `text`,
+// the name without trailing spaces.
+template <class OnName, class OnAttribute>
+void ScanStartTag(std::string_view text, OnName onName, OnAttribute onAttribute) {
+    size_t i = 0;
+    bool plain = true; // no "<" after the first character and nothing to escape
+    while (i < text.size() && !EndsElementName(text[i])) {
+        const char c = text[i];
+        if ((c == '<' && i > 0) || c == '&' || c == '\'')
+            plain = false;
+        ++i;
+    }
+    if (plain) {
+        const size_t first = (i > 0 && text[0] == '<') ? 1 : 0;
+        onName(text.substr(first, i - first), true);
+    } else {
+        std::string name;
+        name.reserve(i);
+        for (size_t k = 0; k < i; ++k) {
+            if (text[k] != '<')
+                name.push_back(text[k]);
+        }
+        onName(Escape(name), false);
+    }
+    while (true) {
+        while (i < text.size() && IsAttributeSpace(text[i]))
+            ++i;
+        if (i >= text.size() || text[i] == '>' || text[i] == '/')
+            break;
+        const size_t equals = FindNear(text, i, '=');
+        if (equals == npos)
+            break;
+        const size_t open = FindNear(text, equals + 1, '"');
+        if (open == npos)
+            break;
+        const size_t close = FindClosingQuote(text, open + 1);
+        if (close == npos)
+            break;
+        onAttribute(WithoutTrailingSpaces(text.substr(i, equals - i)),
+                    text.substr(open + 1, close - open - 1));
+        i = close + 1;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Start tags
+
+void XmlElement::ApplyStartTag(std::string_view text) {
+    ScanStartTag(
+        text,
+        [this](std::string_view name, bool) {
+            if (name.empty())
+                return;
+            char* copy = new char[name.size()];
+            std::memcpy(copy, name.data(), name.size());
+            name_ = copy;
+            nameSize_ = static_cast<uint32_t>(name.size());
+        },
+        [this](std::string_view name, std::string_view value) {
+            AppendAttribute(new XmlAttribute(name, value, true));
+        });
+}
+
+namespace detail {
+
+// Builds the elements of a text read into a document: each in the document's arena,
+// its name and values slices of the text wherever they need no rewriting.
+class TreeBuilder {
+public:
+    explicit TreeBuilder(XmlArena& arena) : arena_(arena) {}
+
+    // An element from its start tag (a slice of the document's text). A nameless
+    // attribute is left out and `nameless` set.
+    XmlElement* NewElement(XmlElement* parent, std::string_view startTag, bool& nameless) {
+        auto* element = new (arena_.Allocate(sizeof(XmlElement))) XmlElement(&arena_, parent);
+        spans_.clear();
+        ScanStartTag(
+            startTag,
+            [&](std::string_view name, bool slice) {
+                const std::string_view kept = slice ? name : arena_.Copy(name);
+                element->name_ = kept.data();
+                element->nameSize_ = static_cast<uint32_t>(kept.size());
+            },
+            [&](std::string_view name, std::string_view value) {
+                if (name.empty())
+                    nameless = true;
+                else
+                    spans_.push_back({name, value});
+            });
+        if (!spans_.empty())
+            SetAttributes(*element);
+        return element;
+    }
+
+    // The children of `parent`, in one list of their exact number.
+    void SetChildren(XmlElement& parent, XmlElement* const* children, size_t count) {
+        parent.ReserveChildren(count);
+        for (size_t i = 0; i < count; ++i) {
+            children[i]->parent_ = &parent;
+            parent.children_[parent.childCount_++] = children[i];
+        }
+    }
+
+private:
+    struct Span {
+        std::string_view name;
+        std::string_view value;
+    };
+
+    void SetAttributes(XmlElement& element) {
+        const size_t count = spans_.size();
+        if (count > UINT32_MAX / 2)
+            throw std::length_error("too many XML attributes");
+        auto** list = static_cast<XmlAttribute**>(arena_.Allocate(count * sizeof(XmlAttribute*)));
+        auto* attributes =
+            static_cast<XmlAttribute*>(arena_.Allocate(count * sizeof(XmlAttribute)));
+        for (size_t i = 0; i < count; ++i) {
+            XmlAttribute* attribute = new (attributes + i) XmlAttribute(&element);
+            attribute->name_ = spans_[i].name.data();
+            attribute->nameSize_ = static_cast<uint32_t>(spans_[i].name.size());
+            attribute->value_ = spans_[i].value.data();
+            attribute->valueSize_ = static_cast<uint32_t>(spans_[i].value.size());
+            list[i] = attribute;
+        }
+        element.attributes_ = list;
+        element.attributeCount_ = static_cast<uint32_t>(count);
+        element.attributeCapacity_ = static_cast<uint32_t>(count);
+    }
+
+    XmlArena& arena_;
+    std::vector<Span> spans_; // the attributes of the start tag being read
+};
+
+} // namespace detail
+
+namespace {
+
 // Turns text into the tree: the element parser of the reader.
 class ContentParser {
 public:
-    ContentParser(XmlProlog& prolog, uint32_t& status) : prolog_(prolog), status_(status) {}
+    ContentParser(XmlProlog& prolog, uint32_t& status, detail::TreeBuilder& builder)
+        : prolog_(prolog), status_(status), builder_(builder) {}
 
     // Parses text[begin, view.size()) into the parent's content. At document level
     // (no parent) the result is the element taken as the root; otherwise nullptr.
-    std::unique_ptr<XmlElement> Parse(XmlElement* parent, std::string_view view, size_t begin,
-                                      unsigned depth);
+    XmlElement* Parse(XmlElement* parent, std::string_view view, size_t begin, unsigned depth);
 
 private:
-    std::unique_ptr<XmlElement> ParseLevel(XmlElement* parent, std::string_view view, size_t begin,
-                                           unsigned depth);
+    XmlElement* ParseLevel(XmlElement* parent, std::string_view view, size_t begin, unsigned depth);
     // Children read so far at this level; they are handed to the parent in one go when
     // the level ends, so that its list is allocated once at its final size.
     uint32_t ChildCount(size_t base) const {
@@ -203,12 +373,13 @@ private:
     // Whether an element just read goes into the tree. A part without a name could
     // never be saved: the element is left out with its content, a nameless attribute
     // alone, and the load is flagged so the file is kept aside.
-    bool Keep(XmlElement& element);
+    bool Keep(const XmlElement& element, bool nameless);
 
     XmlProlog& prolog_;
     uint32_t& status_;
+    detail::TreeBuilder& builder_;
     ElementEndFinder ends_;
-    std::vector<std::unique_ptr<XmlElement>> children_; // a stack shared by the levels
+    std::vector<XmlElement*> children_; // a stack shared by the levels
 };
 
 // Character data between tags, without its surrounding blanks and line breaks; blank
@@ -233,37 +404,26 @@ void ContentParser::AddComment(XmlElement* parent, size_t base, std::string_view
         prolog_.AddComment(text, startTagSeen ? 1 : 0);
 }
 
-bool ContentParser::Keep(XmlElement& element) {
-    if (element.StoredName().empty()) {
+bool ContentParser::Keep(const XmlElement& element, bool nameless) {
+    if (nameless || element.StoredName().empty())
         Flag(XmlDocument::EmptyName);
-        return false;
-    }
-    for (size_t i = element.AttributeCount(); i-- > 0;) {
-        if (element.Attributes()[i]->StoredName().empty()) {
-            Flag(XmlDocument::EmptyName);
-            element.RemoveAttribute(i);
-        }
-    }
-    return true;
+    return !element.StoredName().empty();
 }
 
-std::unique_ptr<XmlElement> ContentParser::Parse(XmlElement* parent, std::string_view view,
-                                                 size_t begin, unsigned depth) {
+XmlElement* ContentParser::Parse(XmlElement* parent, std::string_view view, size_t begin,
+                                 unsigned depth) {
     const size_t base = children_.size();
-    std::unique_ptr<XmlElement> result = ParseLevel(parent, view, begin, depth);
-    if (parent) {
-        parent->ReserveChildren(children_.size() - base);
-        for (size_t i = base; i < children_.size(); ++i)
-            parent->AddChild(std::move(children_[i]));
-    }
+    XmlElement* result = ParseLevel(parent, view, begin, depth);
+    if (parent)
+        builder_.SetChildren(*parent, children_.data() + base, children_.size() - base);
     children_.resize(base);
     return result;
 }
 
-std::unique_ptr<XmlElement> ContentParser::ParseLevel(XmlElement* parent, std::string_view view,
-                                                      size_t begin, unsigned depth) {
+XmlElement* ContentParser::ParseLevel(XmlElement* parent, std::string_view view, size_t begin,
+                                      unsigned depth) {
     const size_t base = children_.size();
-    std::unique_ptr<XmlElement> result;
+    XmlElement* result = nullptr;
     bool startTagSeen = false;
     size_t pos = begin;
     while (true) {
@@ -312,15 +472,17 @@ std::unique_ptr<XmlElement> ContentParser::ParseLevel(XmlElement* parent, std::s
             // The program writes one top-level element; a later one is not read.
             const bool extra = !parent && result;
             if (view[gt - 1] == '/') {
-                auto element =
-                    std::make_unique<XmlElement>(parent, view.substr(tag + 1, gt - tag - 1));
+                // An element left out stays unused in the arena: nothing of it is outside.
+                bool nameless = false;
+                XmlElement* element =
+                    builder_.NewElement(parent, view.substr(tag + 1, gt - tag - 1), nameless);
                 if (extra) {
                     Flag(XmlDocument::ExtraTopLevelElement);
-                } else if (Keep(*element)) {
+                } else if (Keep(*element, nameless)) {
                     if (parent)
-                        children_.push_back(std::move(element));
+                        children_.push_back(element);
                     else
-                        result = std::move(element);
+                        result = element;
                 }
             } else {
                 const ElementEnd end = ends_.Find(view, tag);
@@ -328,27 +490,28 @@ std::unique_ptr<XmlElement> ContentParser::ParseLevel(XmlElement* parent, std::s
                     status_ = XmlDocument::UnclosedElement;
                     return result;
                 }
-                auto element = std::make_unique<XmlElement>(parent, view.substr(tag, gt - tag + 1));
+                bool nameless = false;
+                XmlElement* element =
+                    builder_.NewElement(parent, view.substr(tag, gt - tag + 1), nameless);
                 if (end.endTagStart <= tag) {
                     // Its tag closed itself after all: nothing more is read at this level.
                     if (extra)
                         Flag(XmlDocument::ExtraTopLevelElement);
-                    else if (!parent && Keep(*element))
-                        result = std::move(element);
+                    else if (!parent && Keep(*element, nameless))
+                        result = element;
                     return result;
                 }
-                if (extra || !Keep(*element)) {
+                if (extra || !Keep(*element, nameless)) {
                     if (extra)
                         Flag(XmlDocument::ExtraTopLevelElement);
                     pos = end.end;
                     continue;
                 }
-                XmlElement* built = element.get();
                 if (parent)
-                    children_.push_back(std::move(element));
+                    children_.push_back(element);
                 else
-                    result = std::move(element);
-                Parse(built, view.substr(0, end.endTagStart), gt + 1, depth + 1);
+                    result = element;
+                Parse(element, view.substr(0, end.endTagStart), gt + 1, depth + 1);
                 pos = end.end;
                 continue;
             }
@@ -359,212 +522,7 @@ std::unique_ptr<XmlElement> ContentParser::ParseLevel(XmlElement* parent, std::s
     return result;
 }
 
-std::string Utf16LittleEndianToUtf8(std::string_view bytes) {
-    std::u16string units;
-    units.reserve(bytes.size() / 2);
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto unit = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                                (static_cast<unsigned char>(bytes[i + 1]) << 8));
-        if (unit == 0)
-            break;
-        units.push_back(unit);
-    }
-    return Utf16ToUtf8(units);
-}
-
-// Pairs met while one text is read, so that repeated names and values share one block.
-// Direct-mapped and of a fixed size: a pair that falls on a taken slot replaces the
-// pair there, so the cache never grows with the text, whatever the text holds.
-//
-// Each slot raises its block's holder count a batch at a time and hands out holders
-// from that reserve, so that a hit costs no atomic operation; the count never falls
-// below the real number of holders, and the unused reserve is given back when the slot
-// lets the block go.
-class StoredPairCache {
-public:
-    StoredPairCache() = default;
-    StoredPairCache(const StoredPairCache&) = delete;
-    StoredPairCache& operator=(const StoredPairCache&) = delete;
-    ~StoredPairCache() {
-        for (Entry& entry : slots_)
-            GiveBackReserve(entry);
-    }
-
-    detail::StoredPair Get(std::string_view first, std::string_view second) {
-        Entry& entry = slots_[Slot(first, second)];
-        if (!entry.pair.Holds(first, second)) {
-            GiveBackReserve(entry);
-            entry.pair = detail::StoredPair(first, second);
-        }
-        detail::StoredPairBlock* block = entry.pair.Block();
-        if (!block)
-            return {};
-        if (entry.reserve == 0) {
-            block->holders.fetch_add(kBatch, std::memory_order_relaxed);
-            entry.reserve = kBatch;
-        }
-        --entry.reserve;
-        return detail::StoredPair::Adopt(block);
-    }
-
-private:
-    static constexpr uint32_t kBatch = 1024;
-    struct Entry {
-        detail::StoredPair pair;
-        uint32_t reserve = 0;
-    };
-
-    static void GiveBackReserve(Entry& entry) {
-        // The slot's own holder keeps the count above zero here.
-        if (entry.reserve != 0)
-            entry.pair.Block()->holders.fetch_sub(entry.reserve, std::memory_order_relaxed);
-        entry.reserve = 0;
-    }
-
-    static constexpr unsigned kSlotBits = 12;
-
-    template <class Word> static uint64_t Load(const char* at) {
-        Word word;
-        std::memcpy(&word, at, sizeof word);
-        return word;
-    }
-    // Most texts are a few bytes long: they are read in at most two (overlapping) loads.
-    static uint64_t Mix(std::string_view text, uint64_t hash) {
-        constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-        const char* at = text.data();
-        const size_t size = text.size();
-        uint64_t last = 0;
-        if (size >= 8) {
-            for (size_t i = 0; i + 8 < size; i += 8) {
-                hash = (hash ^ Load<uint64_t>(at + i)) * kMultiplier;
-                hash ^= hash >> 29;
-            }
-            last = Load<uint64_t>(at + size - 8);
-        } else if (size >= 4) {
-            last = Load<uint32_t>(at) | (Load<uint32_t>(at + size - 4) << 32);
-        } else if (size > 0) {
-            last = (static_cast<uint64_t>(static_cast<unsigned char>(at[0])) << 16) |
-                   (static_cast<uint64_t>(static_cast<unsigned char>(at[size / 2])) << 8) |
-                   static_cast<unsigned char>(at[size - 1]);
-        }
-        hash = (hash ^ last ^ (static_cast<uint64_t>(size) << 56)) * kMultiplier;
-        return hash ^ (hash >> 29);
-    }
-    static size_t Slot(std::string_view first, std::string_view second) {
-        const uint64_t hash = Mix(second, Mix(first, 0));
-        return static_cast<size_t>(hash >> (64 - kSlotBits));
-    }
-
-    std::vector<Entry> slots_ = std::vector<Entry>(size_t{1} << kSlotBits);
-};
-
-// The cache of the text this thread is reading, if any: start tags are read by the
-// element's own constructor, which learns of the cache this way.
-thread_local StoredPairCache* readingCache = nullptr;
-
-class ReadingCacheScope {
-public:
-    explicit ReadingCacheScope(StoredPairCache& cache) : previous_(readingCache) {
-        readingCache = &cache;
-    }
-    ~ReadingCacheScope() { readingCache = previous_; }
-    ReadingCacheScope(const ReadingCacheScope&) = delete;
-    ReadingCacheScope& operator=(const ReadingCacheScope&) = delete;
-
-private:
-    StoredPairCache* previous_;
-};
-
-detail::StoredPair MakeStoredPair(std::string_view first, std::string_view second) {
-    if (readingCache)
-        return readingCache->Get(first, second);
-    return detail::StoredPair(first, second);
-}
-
-// Attribute names never end in blanks: "n  " and "n" are the same attribute.
-std::string_view WithoutTrailingSpaces(std::string_view name) {
-    while (!name.empty() && name.back() == ' ')
-        name.remove_suffix(1);
-    return name;
-}
-
-bool IsAttributeSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-bool EndsElementName(char c) {
-    return c == ' ' || c == '\t' || c == '/' || c == '>' || c == '"';
-}
-
 } // namespace
-
-// ---------------------------------------------------------------------------------------------
-// Start tags
-
-void XmlElement::ApplyStartTag(std::string_view text) {
-    size_t i = 0;
-    bool plain = true; // no "<" after the first character and nothing to escape
-    while (i < text.size() && !EndsElementName(text[i])) {
-        const char c = text[i];
-        if ((c == '<' && i > 0) || c == '&' || c == '\'')
-            plain = false;
-        ++i;
-    }
-    if (plain) {
-        const size_t first = (i > 0 && text[0] == '<') ? 1 : 0;
-        name_ = MakeStoredPair(text.substr(first, i - first), {});
-    } else {
-        std::string name;
-        name.reserve(i);
-        for (size_t k = 0; k < i; ++k) {
-            if (text[k] != '<')
-                name.push_back(text[k]);
-        }
-        name_ = MakeStoredPair(Escape(name), {});
-    }
-
-    // Attributes are gathered first so that the list is allocated once at its size.
-    struct Span { // left uninitialised: only the gathered entries are read
-        const char* name;
-        size_t nameSize;
-        const char* value;
-        size_t valueSize;
-    };
-    constexpr size_t kGathered = 16;
-    Span gathered[kGathered];
-    size_t count = 0;
-    const auto flush = [&] {
-        // Exact room for the first batch only: later batches grow the list by doubling,
-        // so a tag with any number of attributes costs the same per attribute.
-        if (attributes_.empty())
-            attributes_.reserve(count);
-        for (size_t k = 0; k < count; ++k)
-            AddAttribute(std::unique_ptr<XmlAttribute>(new XmlAttribute(
-                MakeStoredPair(WithoutTrailingSpaces({gathered[k].name, gathered[k].nameSize}),
-                               {gathered[k].value, gathered[k].valueSize}))));
-        count = 0;
-    };
-    while (true) {
-        while (i < text.size() && IsAttributeSpace(text[i]))
-            ++i;
-        if (i >= text.size() || text[i] == '>' || text[i] == '/')
-            break;
-        const size_t equals = FindNear(text, i, '=');
-        if (equals == npos)
-            break;
-        const size_t open = FindNear(text, equals + 1, '"');
-        if (open == npos)
-            break;
-        const size_t close = FindClosingQuote(text, open + 1);
-        if (close == npos)
-            break;
-        if (count == kGathered)
-            flush();
-        gathered[count++] = {text.data() + i, equals - i, text.data() + open + 1, close - open - 1};
-        i = close + 1;
-    }
-    flush();
-}
 
 // ---------------------------------------------------------------------------------------------
 // Reading files
@@ -648,7 +606,7 @@ void XmlDocument::LoadFile(const std::filesystem::path& file) {
 
 void XmlDocument::UseDefaults() {
     prolog_.SetDeclaration(kDefaultDeclaration);
-    root_ = std::make_unique<XmlElement>(nullptr, "<root>");
+    SetRoot(std::make_unique<XmlElement>(nullptr, "<root>"));
 }
 
 void XmlDocument::LoadText(std::string text) {
@@ -675,13 +633,15 @@ void XmlDocument::LoadText(std::string text) {
     if (firstTag == npos) {
         status_ = NoDeclarationOrTag;
         DropFileName();
-        root_ = std::make_unique<XmlElement>(nullptr, "<root>");
+        SetRoot(std::make_unique<XmlElement>(nullptr, "<root>"));
         return;
     }
-    StoredPairCache cache;
-    const ReadingCacheScope reading(cache);
-    ContentParser parser(prolog_, status_);
-    root_ = parser.Parse(nullptr, text, firstTag, 0);
+    // The tree's names and values are slices of the text, which the document keeps.
+    text_ = std::move(text);
+    arena_ = std::make_unique<detail::XmlArena>(text_.size() / 2);
+    detail::TreeBuilder builder(*arena_);
+    ContentParser parser(prolog_, status_, builder);
+    root_ = parser.Parse(nullptr, text_, firstTag, 0);
 }
 
 } // namespace tesvo
