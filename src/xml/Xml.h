@@ -117,10 +117,10 @@ private:
     const char* name_ = "";
     const char* value_ = "";
     uint32_t nameSize_ = 0;
-    uint32_t valueSize_ = 0;
+    uint32_t valueSize_ : 31;
     // In an arena the texts belong to the arena; on the heap to this attribute, as one
     // block (the name, then the value) starting at name_.
-    bool inArena_ = false;
+    uint32_t inArena_ : 1;
 };
 
 // A comment or CDATA section: raw text and the number of child elements before it.

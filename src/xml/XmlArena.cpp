@@ -7,8 +7,11 @@
 namespace tesvo::detail {
 
 namespace {
-constexpr size_t kSmallestBlock = 16 * 1024;
-constexpr size_t kLargestBlock = 64 * 1024 * 1024;
+// Blocks small enough that the heap keeps and reuses them from one document to the
+// next (larger ones are mapped afresh each time, and every page of those faults in
+// again), large enough that a block serves a few hundred elements.
+constexpr size_t kSmallestBlock = 4 * 1024;
+constexpr size_t kLargestBlock = 64 * 1024 - 64;
 } // namespace
 
 XmlArena::XmlArena(size_t expectedBytes)

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include "base/Files.h"
 #include "base/Text.h"
@@ -330,6 +331,8 @@ private:
             attribute->name_ = spans_[i].name.data();
             attribute->nameSize_ = static_cast<uint32_t>(spans_[i].name.size());
             attribute->value_ = spans_[i].value.data();
+            if (spans_[i].value.size() > INT32_MAX)
+                throw std::length_error("XML value too long");
             attribute->valueSize_ = static_cast<uint32_t>(spans_[i].value.size());
             list[i] = attribute;
         }

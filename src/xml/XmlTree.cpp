@@ -85,14 +85,15 @@ XmlVersion GetXmlVersion() {
 // ---------------------------------------------------------------------------------------------
 // XmlAttribute
 
-XmlAttribute::XmlAttribute(std::string_view name, std::string_view value, bool raw) {
+XmlAttribute::XmlAttribute(std::string_view name, std::string_view value, bool raw)
+    : valueSize_(0), inArena_(false) {
     if (raw)
         StoreTexts(WithoutTrailingSpaces(name), value);
     else
         StoreTexts(Escape(WithoutTrailingSpaces(name)), Escape(value));
 }
 
-XmlAttribute::XmlAttribute(XmlElement* owner) : owner_(owner), inArena_(true) {}
+XmlAttribute::XmlAttribute(XmlElement* owner) : owner_(owner), valueSize_(0), inArena_(true) {}
 
 XmlAttribute::~XmlAttribute() {
     if (!inArena_ && nameSize_ + valueSize_ > 0)
@@ -100,7 +101,7 @@ XmlAttribute::~XmlAttribute() {
 }
 
 void XmlAttribute::StoreTexts(std::string_view name, std::string_view value) {
-    constexpr size_t kLargest = UINT32_MAX;
+    constexpr size_t kLargest = INT32_MAX; // the value's size has 31 bits
     if (name.size() > kLargest || value.size() > kLargest - name.size())
         throw std::length_error("XML text too long");
     const size_t size = name.size() + value.size();
