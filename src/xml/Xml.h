@@ -297,6 +297,7 @@ public:
     void AddComment(std::string_view text, uint32_t position);
 
 private:
+    friend class detail::TreeBuilder;
     std::string declaration_;
     std::vector<std::unique_ptr<XmlComment>> comments_;
 };

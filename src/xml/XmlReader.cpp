@@ -313,6 +313,15 @@ public:
         }
     }
 
+    // Undoes what a reading left outside the arena, before the text is read again.
+    static void DropMixedContent(XmlElement& element) {
+        delete element.mixed_;
+        element.mixed_ = nullptr;
+    }
+    static void DropPrologComments(XmlProlog& prolog, size_t kept) {
+        prolog.comments_.resize(kept);
+    }
+
 private:
     struct Span {
         std::string_view name;
@@ -359,7 +368,20 @@ public:
     // (no parent) the result is the element taken as the root; otherwise nullptr.
     XmlElement* Parse(XmlElement* parent, std::string_view view, size_t begin, unsigned depth);
 
+    // The same for the whole text from `begin`, in one pass that finds each element's
+    // end as it reads the element's content. Where that pass could read the text
+    // otherwise than Parse (a ">" or "/" inside quotes in a tag, a processing
+    // instruction inside an element, an element without its end...), it throws
+    // NeedsCarefulReading; the caller undoes what was built (UndoMixedContent) and
+    // reads the text with Parse. Writer-made files never need that.
+    XmlElement* ParseInOnePass(std::string_view view, size_t begin);
+    void UndoMixedContent();
+
 private:
+    size_t OnePass(XmlElement* parent, std::string_view view, size_t begin, unsigned depth,
+                   XmlElement*& result);
+    size_t OnePassLevel(XmlElement* parent, std::string_view view, size_t begin, unsigned depth,
+                        XmlElement*& result);
     XmlElement* ParseLevel(XmlElement* parent, std::string_view view, size_t begin, unsigned depth);
     // Children read so far at this level; they are handed to the parent in one go when
     // the level ends, so that its list is allocated once at its final size.
@@ -382,7 +404,8 @@ private:
     uint32_t& status_;
     detail::TreeBuilder& builder_;
     ElementEndFinder ends_;
-    std::vector<XmlElement*> children_; // a stack shared by the levels
+    std::vector<XmlElement*> children_;    // a stack shared by the levels
+    std::vector<XmlElement*> mixedOwners_; // elements given mixed content
 };
 
 // Character data between tags, without its surrounding blanks and line breaks; blank
@@ -395,15 +418,18 @@ void ContentParser::AddText(XmlElement* parent, size_t base, std::string_view vi
         ++begin;
     while (end > begin && IsLineBlank(view[end - 1]))
         --end;
-    if (begin < end)
+    if (begin < end) {
+        mixedOwners_.push_back(parent);
         parent->AddStoredText(view.substr(begin, end - begin), ChildCount(base));
+    }
 }
 
 void ContentParser::AddComment(XmlElement* parent, size_t base, std::string_view text,
                                bool startTagSeen) {
-    if (parent)
+    if (parent) {
+        mixedOwners_.push_back(parent);
         parent->AddComment(text, ChildCount(base));
-    else
+    } else
         prolog_.AddComment(text, startTagSeen ? 1 : 0);
 }
 
@@ -459,10 +485,12 @@ XmlElement* ContentParser::ParseLevel(XmlElement* parent, std::string_view view,
             const size_t first = tag + 9;
             const size_t last = gt - 2;
             // CDATA outside every element has no owner and is dropped.
-            if (parent)
+            if (parent) {
+                mixedOwners_.push_back(parent);
                 parent->AddCData(first < last ? view.substr(first, last - first)
                                               : std::string_view(),
                                  ChildCount(base));
+            }
         } else if (next == '/') {
             // An end tag: its element was added when its start tag was read.
         } else {
@@ -523,6 +551,138 @@ XmlElement* ContentParser::ParseLevel(XmlElement* parent, std::string_view view,
     }
     AddText(parent, base, view, pos, view.size());
     return result;
+}
+
+struct NeedsCarefulReading {};
+
+// Whether the start tag text[tag, gt] (gt its first ">") ends at gt for the walk to an
+// element's end too: that walk skips quoted values and ends a tag at a "/" outside them.
+bool TagEndsAlike(std::string_view text, size_t tag, size_t gt) {
+    for (size_t i = tag + 1; i < gt; ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            i = FindClosingQuote(text, i + 1);
+            if (i == npos || i > gt)
+                return false;
+        } else if (c == '/') {
+            return i == gt - 1;
+        }
+    }
+    return true;
+}
+
+XmlElement* ContentParser::ParseInOnePass(std::string_view view, size_t begin) {
+    XmlElement* result = nullptr;
+    OnePass(nullptr, view, begin, 0, result);
+    return result;
+}
+
+void ContentParser::UndoMixedContent() {
+    for (XmlElement* owner : mixedOwners_)
+        detail::TreeBuilder::DropMixedContent(*owner);
+    mixedOwners_.clear();
+    children_.clear();
+}
+
+size_t ContentParser::OnePass(XmlElement* parent, std::string_view view, size_t begin,
+                              unsigned depth, XmlElement*& result) {
+    const size_t base = children_.size();
+    const size_t end = OnePassLevel(parent, view, begin, depth, result);
+    if (parent)
+        builder_.SetChildren(*parent, children_.data() + base, children_.size() - base);
+    children_.resize(base);
+    return end;
+}
+
+// One level as ParseLevel reads it, returning just past the end tag of `parent`.
+size_t ContentParser::OnePassLevel(XmlElement* parent, std::string_view view, size_t begin,
+                                   unsigned depth, XmlElement*& result) {
+    const size_t base = children_.size();
+    bool startTagSeen = false;
+    size_t pos = begin;
+    while (true) {
+        const size_t tag = view.find('<', pos);
+        if (tag == npos)
+            break;
+        AddText(parent, base, view, pos, tag);
+        const bool isComment = StartsWithAt(view, tag, "<!--");
+        const bool isCData = StartsWithAt(view, tag, "<![CDATA");
+        size_t gt; // the ">" that ends the tag
+        if (isCData) {
+            const size_t close = view.find("]]>", tag + 1);
+            gt = close == npos ? npos : close + 2;
+        } else if (isComment) {
+            const size_t close = view.find("-->", tag + 1);
+            gt = close == npos ? npos : close + 2;
+        } else {
+            gt = view.find('>', tag + 1);
+        }
+        if (gt == npos) {
+            if (parent)
+                throw NeedsCarefulReading{}; // the enclosing element has no end
+            return npos;
+        }
+        const char next = view[tag + 1];
+        if (isComment || next == '?') {
+            // Inside an element the walk to its end takes "<?" up to "-->".
+            if (!isComment && parent)
+                throw NeedsCarefulReading{};
+            const size_t first = tag + 4;
+            const size_t last = gt - 2;
+            AddComment(parent, base,
+                       first < last ? view.substr(first, last - first) : std::string_view(),
+                       startTagSeen);
+        } else if (StartsWithAt(view, tag, "<![CDATA[") && gt - tag > 8) {
+            const size_t first = tag + 9;
+            const size_t last = gt - 2;
+            if (parent) {
+                mixedOwners_.push_back(parent);
+                parent->AddCData(first < last ? view.substr(first, last - first)
+                                              : std::string_view(),
+                                 ChildCount(base));
+            }
+        } else if (isCData) {
+            throw NeedsCarefulReading{}; // read as a start tag, walked over as a section
+        } else if (next == '/') {
+            if (parent)
+                return gt + 1;
+        } else {
+            startTagSeen = true;
+            if (depth >= kXmlMaxDepth || !TagEndsAlike(view, tag, gt))
+                throw NeedsCarefulReading{};
+            const bool extra = !parent && result;
+            bool nameless = false;
+            if (view[gt - 1] == '/') {
+                XmlElement* element =
+                    builder_.NewElement(parent, view.substr(tag + 1, gt - tag - 1), nameless);
+                if (extra) {
+                    Flag(XmlDocument::ExtraTopLevelElement);
+                } else if (Keep(*element, nameless)) {
+                    if (parent)
+                        children_.push_back(element);
+                    else
+                        result = element;
+                }
+            } else {
+                // An element left out is skipped to its end by the careful reading.
+                XmlElement* element =
+                    builder_.NewElement(parent, view.substr(tag, gt - tag + 1), nameless);
+                if (extra || !Keep(*element, nameless))
+                    throw NeedsCarefulReading{};
+                if (parent)
+                    children_.push_back(element);
+                else
+                    result = element;
+                XmlElement* none = nullptr;
+                pos = OnePass(element, view, gt + 1, depth + 1, none);
+                continue;
+            }
+        }
+        pos = gt + 1;
+    }
+    if (parent)
+        throw NeedsCarefulReading{}; // no end tag
+    return npos;
 }
 
 } // namespace
@@ -641,6 +801,22 @@ void XmlDocument::LoadText(std::string text) {
     }
     // The tree's names and values are slices of the text, which the document keeps.
     text_ = std::move(text);
+    arena_ = std::make_unique<detail::XmlArena>(text_.size() / 2);
+    const uint32_t statusBefore = status_;
+    const size_t prologComments = prolog_.CommentCount();
+    {
+        detail::TreeBuilder builder(*arena_);
+        ContentParser parser(prolog_, status_, builder);
+        try {
+            root_ = parser.ParseInOnePass(text_, firstTag);
+            return;
+        } catch (const NeedsCarefulReading&) {
+            parser.UndoMixedContent();
+        }
+    }
+    // What the first pass built is dropped with its arena.
+    status_ = statusBefore;
+    detail::TreeBuilder::DropPrologComments(prolog_, prologComments);
     arena_ = std::make_unique<detail::XmlArena>(text_.size() / 2);
     detail::TreeBuilder builder(*arena_);
     ContentParser parser(prolog_, status_, builder);
