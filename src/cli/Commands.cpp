@@ -18,10 +18,10 @@ const std::vector<Command>& AllCommands() {
 }
 
 std::unique_ptr<XmlDocument> ReadDataFile(const std::filesystem::path& file) {
-    const std::optional<std::string> bytes = ReadFileBytes(file);
+    const std::optional<FileBuffer> bytes = ReadFileBuffer(file);
     if (!bytes)
         return nullptr;
-    return DocumentFromFileBytes(*bytes).document;
+    return DocumentFromFileBytes(bytes->View()).document;
 }
 
 namespace {

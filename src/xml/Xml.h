@@ -354,7 +354,8 @@ public:
 
 private:
     void LoadFile(const std::filesystem::path& file);
-    void LoadText(std::string text);
+    // Reads the document from text[0, size), which it keeps.
+    void LoadText(std::unique_ptr<char[]> text, size_t size);
     void UseDefaults();
     void DropFileName();
     void DestroyRoot();
@@ -366,7 +367,7 @@ private:
     XmlProlog prolog_;
     // The text read and the arena of the elements read from it; the arena's names and
     // values point into the text.
-    std::string text_;
+    std::unique_ptr<char[]> text_;
     std::unique_ptr<detail::XmlArena> arena_;
     XmlElement* root_ = nullptr; // owned: in the arena, or on the heap
 };

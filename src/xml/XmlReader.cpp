@@ -177,6 +177,19 @@ private:
     size_t walkedUntil_ = 0;
 };
 
+// A byte order mark FF FE: the text is UTF-16, little-endian.
+bool IsUtf16LittleEndian(std::string_view bytes) {
+    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           static_cast<unsigned char>(bytes[1]) == 0xFE;
+}
+
+std::unique_ptr<char[]> CopyOf(std::string_view text) {
+    std::unique_ptr<char[]> copy(new char[text.size() + 1]);
+    if (!text.empty())
+        std::memcpy(copy.get(), text.data(), text.size());
+    return copy;
+}
+
 std::string Utf16LittleEndianToUtf8(std::string_view bytes) {
     std::u16string units;
     units.reserve(bytes.size() / 2);
@@ -691,8 +704,7 @@ size_t ContentParser::OnePassLevel(XmlElement* parent, std::string_view view, si
 // Reading files
 
 std::string FileBytesToText(std::string bytes) {
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-        static_cast<unsigned char>(bytes[1]) == 0xFE)
+    if (IsUtf16LittleEndian(bytes))
         return Utf16LittleEndianToUtf8(bytes);
     return bytes;
 }
@@ -709,9 +721,7 @@ namespace {
 // Nothing writes a zero byte (or a zero unit in UTF-16): a file that holds one was
 // damaged, and the reader would stop there and lose the rest.
 bool HoldsAZero(std::string_view bytes) {
-    const bool utf16 = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-                       static_cast<unsigned char>(bytes[1]) == 0xFE;
-    if (!utf16)
+    if (!IsUtf16LittleEndian(bytes))
         return bytes.find('\0') != npos;
     for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
         if (bytes[i] == '\0' && bytes[i + 1] == '\0')
@@ -724,8 +734,10 @@ bool HoldsAZero(std::string_view bytes) {
 
 LoadedDocument DocumentFromFileBytes(std::string_view bytes) {
     LoadedDocument loaded;
-    loaded.document =
-        std::make_unique<XmlDocument>(FileBytesToText(std::string(bytes)), XmlDocument::FromText);
+    loaded.document = IsUtf16LittleEndian(bytes)
+                          ? std::make_unique<XmlDocument>(FileBytesToText(std::string(bytes)),
+                                                          XmlDocument::FromText)
+                          : std::make_unique<XmlDocument>(bytes, XmlDocument::FromText);
     XmlDocument& document = *loaded.document;
     loaded.clean = bytes.empty() || (document.GetStatus() == XmlDocument::Clean &&
                                      document.GetRoot() != nullptr && !HoldsAZero(bytes));
@@ -745,7 +757,7 @@ XmlDocument::XmlDocument(std::string_view source, int mode) {
         LoadFile(PathFromUtf8(source));
         break;
     case FromText:
-        LoadText(std::string(source));
+        LoadText(CopyOf(source), source.size());
         break;
     default:
         UseDefaults();
@@ -759,12 +771,17 @@ XmlDocument::XmlDocument(const std::filesystem::path& file) {
 
 void XmlDocument::LoadFile(const std::filesystem::path& file) {
     SetFileName(file);
-    std::optional<std::string> text = LoadFileText(file);
-    if (!text) {
+    std::optional<FileBuffer> bytes = ReadFileBuffer(file);
+    if (!bytes) {
         UseDefaults();
         return;
     }
-    LoadText(std::move(*text));
+    if (!IsUtf16LittleEndian(bytes->View())) {
+        LoadText(std::move(bytes->data), bytes->size);
+        return;
+    }
+    const std::string text = Utf16LittleEndianToUtf8(bytes->View());
+    LoadText(CopyOf(text), text.size());
 }
 
 void XmlDocument::UseDefaults() {
@@ -772,9 +789,13 @@ void XmlDocument::UseDefaults() {
     SetRoot(std::make_unique<XmlElement>(nullptr, "<root>"));
 }
 
-void XmlDocument::LoadText(std::string text) {
+void XmlDocument::LoadText(std::unique_ptr<char[]> buffer, size_t size) {
     // A zero byte cannot be part of XML text: the text ends there.
-    text.resize(std::strlen(text.c_str()));
+    if (const void* zero = size > 0 ? std::memchr(buffer.get(), 0, size) : nullptr)
+        size = static_cast<size_t>(static_cast<const char*>(zero) - buffer.get());
+    // The tree's names and values are slices of the text, which the document keeps.
+    text_ = std::move(buffer);
+    const std::string_view text(text_.get(), size);
     sizeHint_ = text.size();
     // An empty text (or file) is a new document, not a damaged one: it keeps its file
     // name so that the first save writes it.
@@ -785,7 +806,7 @@ void XmlDocument::LoadText(std::string text) {
     size_t begin = 0;
     const size_t declarationEnd = text.find("?>");
     if (declarationEnd != npos) {
-        prolog_.SetDeclaration(std::string_view(text).substr(0, declarationEnd + 2));
+        prolog_.SetDeclaration(text.substr(0, declarationEnd + 2));
         begin = declarationEnd + 2;
     } else {
         status_ = NoDeclarationOrTag;
@@ -799,16 +820,14 @@ void XmlDocument::LoadText(std::string text) {
         SetRoot(std::make_unique<XmlElement>(nullptr, "<root>"));
         return;
     }
-    // The tree's names and values are slices of the text, which the document keeps.
-    text_ = std::move(text);
-    arena_ = std::make_unique<detail::XmlArena>(text_.size() / 2);
+    arena_ = std::make_unique<detail::XmlArena>(text.size() / 2);
     const uint32_t statusBefore = status_;
     const size_t prologComments = prolog_.CommentCount();
     {
         detail::TreeBuilder builder(*arena_);
         ContentParser parser(prolog_, status_, builder);
         try {
-            root_ = parser.ParseInOnePass(text_, firstTag);
+            root_ = parser.ParseInOnePass(text, firstTag);
             return;
         } catch (const NeedsCarefulReading&) {
             parser.UndoMixedContent();
@@ -817,10 +836,10 @@ void XmlDocument::LoadText(std::string text) {
     // What the first pass built is dropped with its arena.
     status_ = statusBefore;
     detail::TreeBuilder::DropPrologComments(prolog_, prologComments);
-    arena_ = std::make_unique<detail::XmlArena>(text_.size() / 2);
+    arena_ = std::make_unique<detail::XmlArena>(text.size() / 2);
     detail::TreeBuilder builder(*arena_);
     ContentParser parser(prolog_, status_, builder);
-    root_ = parser.Parse(nullptr, text_, firstTag, 0);
+    root_ = parser.Parse(nullptr, text, firstTag, 0);
 }
 
 } // namespace tesvo
