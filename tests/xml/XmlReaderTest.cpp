@@ -354,8 +354,9 @@ TEST(XmlReader, EveryCleanLoadSaves) {
         EXPECT_EQ(document.Save(file), 1) << text;
         XmlDocument saved(file);
         EXPECT_EQ(saved.GetStatus(), XmlDocument::Clean) << text;
-        if (sameBytes)
+        if (sameBytes) {
             EXPECT_EQ(saved.SaveToString(), document.SaveToString()) << text;
+        }
     };
     for (const std::string& text : texts) {
         XmlDocument document(text, XmlDocument::FromText);
