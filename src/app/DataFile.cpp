@@ -38,24 +38,6 @@ std::filesystem::path MakeSafetyCopy(const std::filesystem::path& dataFile,
     return copy;
 }
 
-// The program never writes a zero byte (or a zero unit in UTF-16): a file that holds
-// one was damaged, and the reader would stop there and lose the rest.
-bool HoldsAZero(std::string_view bytes) {
-    const bool utf16 = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-                       static_cast<unsigned char>(bytes[1]) == 0xFE;
-    if (!utf16)
-        return bytes.find('\0') != std::string_view::npos;
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-        if (bytes[i] == '\0' && bytes[i + 1] == '\0')
-            return true;
-    }
-    return false;
-}
-
-bool LoadedCleanly(const XmlDocument& document) {
-    return document.GetStatus() == XmlDocument::Clean && document.GetRoot() != nullptr;
-}
-
 // A document of the program's own defaults that can never be saved anywhere.
 std::unique_ptr<XmlDocument> DocumentWithoutFile() {
     return std::make_unique<XmlDocument>(std::string_view(), XmlDocument::FromText);
@@ -88,12 +70,11 @@ LoadedData LoadDataFile(const std::filesystem::path& dataFile) {
         return loaded;
     }
     const std::string_view content = bytes ? std::string_view(*bytes) : std::string_view();
-    loaded.document =
-        std::make_unique<XmlDocument>(FileBytesToText(std::string(content)), XmlDocument::FromText);
+    LoadedDocument read = DocumentFromFileBytes(content);
+    loaded.document = std::move(read.document);
     XmlDocument& document = *loaded.document;
     document.SetFileName(dataFile);
-    // An empty file is a new data file, not a damaged one.
-    if (!content.empty() && (!LoadedCleanly(document) || HoldsAZero(content))) {
+    if (!read.clean) {
         loaded.unreadable = true;
         loaded.safetyCopy = MakeSafetyCopy(dataFile, content);
         // Without a copy the original must not be replaced by what little was read;
@@ -101,8 +82,6 @@ LoadedData LoadDataFile(const std::filesystem::path& dataFile) {
         if (loaded.safetyCopy.empty())
             document.SetFileName({});
     }
-    if (!document.GetRoot())
-        document.SetRoot(std::make_unique<XmlElement>(nullptr, "<root>"));
     return loaded;
 }
 

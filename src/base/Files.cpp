@@ -1,6 +1,7 @@
 #include "base/Files.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <vector>
@@ -28,7 +29,7 @@ std::string PathToUtf8(const std::filesystem::path& path) {
 #endif
 }
 
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
+std::optional<FileBuffer> ReadFileBuffer(const std::filesystem::path& path) {
     // Only regular files: a folder cannot be read, and a pipe would block for ever.
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
@@ -39,21 +40,32 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
     // The size is a hint only: the bytes are whatever one read until the end gives, so
     // a file rewritten meanwhile is never cut to a size measured before.
     const auto hint = std::filesystem::file_size(path, error);
-    std::string bytes;
-    size_t used = 0;
-    bytes.resize(error ? 64 * 1024 : static_cast<size_t>(hint) + 1);
+    size_t capacity = error ? 64 * 1024 : static_cast<size_t>(hint) + 1;
+    FileBuffer buffer;
+    buffer.data.reset(new char[capacity]); // left as it is: the read fills it
     while (true) {
-        if (used == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        in.read(bytes.data() + used, static_cast<std::streamsize>(bytes.size() - used));
-        used += static_cast<size_t>(in.gcount());
+        if (buffer.size == capacity) {
+            std::unique_ptr<char[]> larger(new char[capacity * 2]);
+            std::memcpy(larger.get(), buffer.data.get(), buffer.size);
+            buffer.data = std::move(larger);
+            capacity *= 2;
+        }
+        in.read(buffer.data.get() + buffer.size,
+                static_cast<std::streamsize>(capacity - buffer.size));
+        buffer.size += static_cast<size_t>(in.gcount());
         if (in.eof())
             break;
         if (!in)
             return std::nullopt;
     }
-    bytes.resize(used);
-    return bytes;
+    return buffer;
+}
+
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
+    std::optional<FileBuffer> buffer = ReadFileBuffer(path);
+    if (!buffer)
+        return std::nullopt;
+    return std::string(buffer->View());
 }
 
 namespace {
@@ -143,7 +155,8 @@ void RemoveStaleSaveFiles(const std::filesystem::path& target) {
     std::vector<std::filesystem::path> stale;
     for (const auto& entry : entries) {
         std::error_code typeError;
-        if (entry.is_regular_file(typeError) && IsSaveFileOf(PathToUtf8(entry.path().filename()), targetName))
+        if (entry.is_regular_file(typeError) &&
+            IsSaveFileOf(PathToUtf8(entry.path().filename()), targetName))
             stale.push_back(entry.path());
     }
     for (const auto& file : stale)

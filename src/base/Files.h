@@ -4,6 +4,7 @@
 // and converts at this edge.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +14,16 @@ namespace tesvo {
 std::filesystem::path PathFromUtf8(std::string_view utf8);
 std::string PathToUtf8(const std::filesystem::path& path);
 
-// The whole file, or nothing when it cannot be opened or read.
+// The bytes of a whole file, in memory that is not cleared before the read.
+struct FileBuffer {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+    std::string_view View() const { return {data.get(), size}; }
+};
+// The whole file, or nothing when it cannot be opened or read (a folder or a pipe
+// counts as unreadable). The one way the program reads a file.
+std::optional<FileBuffer> ReadFileBuffer(const std::filesystem::path& path);
+// The same as a string.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 
 // Writes bytes to a fresh temporary file beside the target (created exclusively under

@@ -116,6 +116,16 @@ std::u16string CutUtf16(std::u16string_view text, size_t count) {
     return std::u16string(text.substr(0, count));
 }
 
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 std::optional<uint32_t> ParseDigits(std::string_view text) {
     if (text.empty())
         return std::nullopt;

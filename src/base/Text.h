@@ -26,6 +26,9 @@ int32_t ParseInt32(std::string_view text);
 // "&" included, so the text shows or reads back exactly as given.
 std::string EscapeMarkup(std::string_view text, bool apostrophe);
 
+// The value of one hexadecimal digit (0-9, a-f, A-F), or -1 for any other character.
+int HexDigitValue(char c);
+
 // A whole number written with decimal digits only (no blanks, no sign), at most
 // 4294967295; nothing for any other text. For counts and positions typed by a user.
 std::optional<uint32_t> ParseDigits(std::string_view text);

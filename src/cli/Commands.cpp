@@ -1,5 +1,8 @@
 #include "Commands.h"
 
+#include "base/Files.h"
+#include "xml/Xml.h"
+
 namespace tesvo::cli {
 
 const std::vector<Command>& AllCommands() {
@@ -15,6 +18,13 @@ const std::vector<Command>& AllCommands() {
          RunChartCommand},
     };
     return commands;
+}
+
+std::unique_ptr<XmlDocument> ReadDataFile(const std::filesystem::path& file) {
+    const std::optional<FileBuffer> bytes = ReadFileBuffer(file);
+    if (!bytes)
+        return nullptr;
+    return DocumentFromFileBytes(bytes->View()).document;
 }
 
 namespace {

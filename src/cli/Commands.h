@@ -1,10 +1,16 @@
 #pragma once
 // The subcommands of tesvo-cli. Each one takes its own arguments (without the
 // program and subcommand names) and returns the process exit status.
+#include <filesystem>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace tesvo {
+class XmlDocument;
+}
 
 namespace tesvo::cli {
 
@@ -28,6 +34,11 @@ int Dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
+
+// A data file read once, through the program's one way of reading files, into the
+// document the program would build from it (with a root even when the text has none);
+// nothing when the file cannot be read (missing, a folder, a pipe, no permission).
+std::unique_ptr<XmlDocument> ReadDataFile(const std::filesystem::path& file);
 
 int RunXmlCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -82,11 +82,12 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
 
     // The document would quietly start empty from a file it cannot read.
     const std::filesystem::path file = PathFromUtf8(parsed->file);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error) || !ReadFileBytes(file)) {
+    const std::unique_ptr<XmlDocument> document = ReadDataFile(file);
+    if (!document) {
         err << "tesvo-cli report: cannot read the data file " << parsed->file << "\n";
         return kExitFailure;
     }
+    std::error_code error;
     const std::filesystem::path folder = PathFromUtf8(parsed->folder);
     if (!std::filesystem::is_directory(folder, error)) {
         err << "tesvo-cli report: " << parsed->folder << " is not a folder\n";
@@ -98,8 +99,8 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
         return kExitFailure;
     }
 
-    XmlDocument doc(file);
-    const size_t teachers = doc.GetRoot() ? doc.GetRoot()->ChildCount() : 0;
+    XmlDocument& doc = *document;
+    const size_t teachers = doc.GetRoot()->ChildCount();
     if (*teacherNumber > teachers) {
         err << "tesvo-cli report: no teacher " << *teacherNumber << " in " << parsed->file
             << " (it has " << teachers << ")\n";

@@ -40,11 +40,12 @@ int RunViewCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return kExitUsage;
     }
     const std::string& file = args[0];
-    if (!LoadFileText(PathFromUtf8(file))) {
+    const std::unique_ptr<XmlDocument> document = ReadDataFile(PathFromUtf8(file));
+    if (!document) {
         err << "tesvo-cli view: cannot read " << file << "\n";
         return kExitFailure;
     }
-    XmlDocument doc(file, XmlDocument::FromFile);
+    XmlDocument& doc = *document;
 
     if (args.size() == 1) {
         out << FormatViewAsText(BuildTeachersView(doc));

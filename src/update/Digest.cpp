@@ -1,19 +1,8 @@
 #include "update/Digest.h"
 
+#include "base/Text.h"
+
 namespace tesvo {
-namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
 
 std::string DigestToHex(const unsigned char* bytes, size_t count) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -30,7 +19,7 @@ bool IsSha1Text(std::string_view text) {
     if (text.size() != kSha1Bytes * 2)
         return false;
     for (char c : text) {
-        if (HexValue(c) < 0)
+        if (HexDigitValue(c) < 0)
             return false;
     }
     return true;
@@ -40,7 +29,7 @@ bool SameDigest(std::string_view a, std::string_view b) {
     if (!IsSha1Text(a) || !IsSha1Text(b))
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (HexValue(a[i]) != HexValue(b[i]))
+        if (HexDigitValue(a[i]) != HexDigitValue(b[i]))
             return false;
     }
     return true;

@@ -8,6 +8,13 @@
 // Detached elements (freshly built, or duplicates) are held in std::unique_ptr by
 // whoever built them until they are given to a tree with AddChild or SetRoot.
 //
+// Memory: a document read from a text keeps that text, and the elements and
+// attributes the reader builds live in one arena of the document (large blocks handed
+// out in order), their names and values being slices of the text wherever they need
+// no rewriting. All of it goes at once with the document. Elements and attributes
+// built by callers are ordinary heap objects that own their texts; they may be given
+// to a tree read from a file and are then destroyed with it.
+//
 // Stored form: names, attribute values and text items are kept escaped, exactly as
 // they stand in a file; readers unescape on the way out unless asked for the raw
 // (stored) form. Comments and CDATA sections are kept raw.
@@ -16,8 +23,8 @@
 // element (only comments, or the root's end tag is missing, status 2), GetRoot()
 // returns nullptr and the caller decides what to do. Verify() is false for such a
 // document, so it is never saved over a good file. Elements nested deeper than
-// kXmlMaxDepth levels are not read, so hostile input cannot exhaust the stack.
-#include <atomic>
+// kXmlMaxDepth levels are not read, so hostile input cannot exhaust the stack; the
+// document's status then says that the tree holds less than the text.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -34,51 +41,8 @@ namespace tesvo {
 class XmlElement;
 
 namespace detail {
-
-// A pair of texts (an attribute's name and value, or an element's name with an empty
-// second part) in one immutable block from the node pool, shared by every holder of
-// the same pair: a data file repeats a few names and short values hundreds of
-// thousands of times, and each copy would otherwise cost its own strings.
-struct StoredPairBlock {
-    std::atomic<uint32_t> holders;
-    uint32_t firstSize;
-    uint32_t secondSize;
-    const char* Chars() const { return reinterpret_cast<const char*>(this + 1); }
-};
-
-class StoredPair {
-public:
-    StoredPair() = default;
-    StoredPair(std::string_view first, std::string_view second);
-    StoredPair(const StoredPair& other) noexcept;
-    StoredPair(StoredPair&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
-    StoredPair& operator=(const StoredPair& other) noexcept;
-    StoredPair& operator=(StoredPair&& other) noexcept;
-    ~StoredPair();
-    // A holder of `block` whose count the caller has already raised.
-    static StoredPair Adopt(StoredPairBlock* block) noexcept {
-        StoredPair pair;
-        pair.block_ = block;
-        return pair;
-    }
-    StoredPairBlock* Block() const { return block_; }
-
-    std::string_view First() const {
-        return block_ ? std::string_view(block_->Chars(), block_->firstSize) : std::string_view();
-    }
-    std::string_view Second() const {
-        return block_ ? std::string_view(block_->Chars() + block_->firstSize, block_->secondSize)
-                      : std::string_view();
-    }
-    bool Holds(std::string_view first, std::string_view second) const {
-        return First() == first && Second() == second;
-    }
-
-private:
-    void Release() noexcept;
-    StoredPairBlock* block_ = nullptr; // nullptr: both texts empty
-};
-
+class XmlArena;
+class TreeBuilder;
 } // namespace detail
 
 // Deepest element nesting the reader accepts (the root is depth 0).
@@ -110,62 +74,53 @@ std::string Unescape(std::string_view stored);
 // Non-owning random-access view of a tree's node list, yielding raw pointers.
 template <class T> class XmlRange {
 public:
-    using Storage = std::vector<std::unique_ptr<T>>;
-    class iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = T*;
-        using difference_type = std::ptrdiff_t;
-        using pointer = T* const*;
-        using reference = T*;
-        explicit iterator(typename Storage::const_iterator it) : it_(it) {}
-        T* operator*() const { return it_->get(); }
-        iterator& operator++() {
-            ++it_;
-            return *this;
-        }
-        bool operator!=(const iterator& other) const { return it_ != other.it_; }
-        bool operator==(const iterator& other) const { return it_ == other.it_; }
-
-    private:
-        typename Storage::const_iterator it_;
-    };
-    explicit XmlRange(const Storage& storage) : storage_(&storage) {}
-    size_t size() const { return storage_->size(); }
-    bool empty() const { return storage_->empty(); }
-    T* operator[](size_t i) const { return (*storage_)[i].get(); }
-    iterator begin() const { return iterator(storage_->begin()); }
-    iterator end() const { return iterator(storage_->end()); }
+    using iterator = T* const*;
+    XmlRange(T* const* items, size_t size) : items_(items), size_(size) {}
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T* operator[](size_t i) const { return items_[i]; }
+    iterator begin() const { return items_; }
+    iterator end() const { return items_ + size_; }
 
 private:
-    const Storage* storage_;
+    T* const* items_;
+    size_t size_;
 };
 
 class XmlAttribute {
 public:
     // With raw false both strings are escaped on storage; with raw true stored as given.
     XmlAttribute(std::string_view name, std::string_view value, bool raw = false);
+    ~XmlAttribute();
+    XmlAttribute(const XmlAttribute&) = delete;
+    XmlAttribute& operator=(const XmlAttribute&) = delete;
 
     std::string GetName(bool raw = false) const;
     std::string GetValue(bool raw = false) const;
-    std::string_view StoredName() const { return text_.First(); }
-    std::string_view StoredValue() const { return text_.Second(); }
+    std::string_view StoredName() const { return {name_, nameSize_}; }
+    std::string_view StoredValue() const { return {value_, valueSize_}; }
     void SetName(std::string_view name, bool raw = false); // trailing blanks (0x20) removed
     void SetValue(std::string_view text, bool raw = false);
     // The unescaped value read as a saturating signed decimal integer (0 without digits).
     int32_t GetInt() const;
     XmlElement* Owner() const { return owner_; }
 
-    // Attributes and elements come from a pool of blocks rather than one heap
-    // allocation each (a data file holds hundreds of thousands of them).
-    static void* operator new(size_t size);
-    static void operator delete(void* object, size_t size) noexcept;
-
 private:
     friend class XmlElement;
-    explicit XmlAttribute(detail::StoredPair text) : text_(std::move(text)) {}
-    detail::StoredPair text_; // stored name and stored value
+    friend class detail::TreeBuilder;
+    // An attribute in its owner's arena, texts set by the builder.
+    explicit XmlAttribute(XmlElement* owner);
+    // Replaces both stored texts (either may point into the present ones).
+    void StoreTexts(std::string_view name, std::string_view value);
+
     XmlElement* owner_ = nullptr;
+    const char* name_ = "";
+    const char* value_ = "";
+    uint32_t nameSize_ = 0;
+    uint32_t valueSize_ : 31;
+    // In an arena the texts belong to the arena; on the heap to this attribute, as one
+    // block (the name, then the value) starting at name_.
+    uint32_t inArena_ : 1;
 };
 
 // A comment or CDATA section: raw text and the number of child elements before it.
@@ -228,17 +183,17 @@ public:
     XmlElement& operator=(const XmlElement&) = delete;
 
     std::string GetName(bool raw = false) const;
-    std::string_view StoredName() const { return name_.First(); }
+    std::string_view StoredName() const { return {name_, nameSize_}; }
     XmlElement* Parent() const { return parent_; }
 
     // Children, in document order.
-    size_t ChildCount() const { return children_.size(); }
-    XmlRange<XmlElement> Children() const { return XmlRange<XmlElement>(children_); }
+    size_t ChildCount() const { return childCount_; }
+    XmlRange<XmlElement> Children() const { return {children_, childCount_}; }
     XmlElement* Child(size_t index) const;           // nullptr when out of range
     int IndexOfChild(const XmlElement* child) const; // -1 when not a child
     XmlElement* AddChild(std::unique_ptr<XmlElement> child);
     // Makes room for `count` more children (the reader knows how many before it adds them).
-    void ReserveChildren(size_t count) { children_.reserve(children_.size() + count); }
+    void ReserveChildren(size_t count);
     XmlElement* AddChildFromText(std::string_view startTag);
     // Destroys child `index`; later children move down. Out of range changes nothing.
     // Returns the new count.
@@ -252,8 +207,8 @@ public:
     // not added to it. Format settings are not copied.
     std::unique_ptr<XmlElement> Duplicate(XmlElement* newParent = nullptr) const;
 
-    size_t AttributeCount() const { return attributes_.size(); }
-    XmlRange<XmlAttribute> Attributes() const { return XmlRange<XmlAttribute>(attributes_); }
+    size_t AttributeCount() const { return attributeCount_; }
+    XmlRange<XmlAttribute> Attributes() const { return {attributes_, attributeCount_}; }
     // Exact, case-sensitive match on unescaped names. When missing: nullptr, or with
     // create a new attribute (value given, escaped) appended at the end.
     XmlAttribute* FindAttribute(std::string_view name, bool create = false,
@@ -261,6 +216,9 @@ public:
     size_t AddAttribute(std::unique_ptr<XmlAttribute> attribute); // returns the new count
     size_t AddAttribute(std::string_view name, std::string_view value);
     void RemoveAllAttributes();
+    // Destroys attribute `index`; later attributes move down. Out of range changes
+    // nothing. Returns the new count.
+    size_t RemoveAttribute(size_t index);
 
     // Mixed content by index; nullptr when out of range.
     size_t CommentCount() const { return mixed_ ? mixed_->comments.size() : 0; }
@@ -289,26 +247,43 @@ public:
     // linked to the element that holds it.
     bool Verify() const;
 
-    static void* operator new(size_t size);
-    static void operator delete(void* object, size_t size) noexcept;
-
 private:
     friend class XmlDocument;
+    friend class XmlAttribute;
+    friend class detail::TreeBuilder;
     // Most elements carry no mixed content, so it lives apart and is created on demand.
     struct MixedContent {
         std::vector<std::unique_ptr<XmlComment>> comments;
         std::vector<std::unique_ptr<XmlText>> texts;
         std::vector<std::unique_ptr<XmlCData>> cdata;
     };
+    // An element in `arena`, name and attributes set by the builder.
+    XmlElement(detail::XmlArena* arena, XmlElement* parent);
     MixedContent& Mixed();
     void ApplyStartTag(std::string_view text);
     bool VerifyOwnParts() const;
+    // Memory for this element's own parts: from its arena, or from the heap.
+    void* Allocate(size_t size);
+    void Release(void* memory);
+    template <class T> void Grow(T**& items, uint32_t count, uint32_t& capacity, size_t wanted);
+    XmlAttribute* NewAttribute(std::string_view storedName, std::string_view storedValue);
+    void AppendAttribute(XmlAttribute* attribute);
+    // Ends a child or attribute of this element (its memory stays when in an arena).
+    static void Dispose(XmlElement* element);
+    static void Dispose(XmlAttribute* attribute);
+    void ReleaseOwnParts();
 
     XmlElement* parent_ = nullptr;
-    detail::StoredPair name_; // the stored name and an empty second part
-    std::vector<std::unique_ptr<XmlElement>> children_;
-    std::vector<std::unique_ptr<XmlAttribute>> attributes_;
-    std::unique_ptr<MixedContent> mixed_;
+    detail::XmlArena* arena_ = nullptr; // nullptr: a heap element that owns its parts
+    const char* name_ = "";
+    uint32_t nameSize_ = 0;
+    uint32_t childCount_ = 0;
+    uint32_t childCapacity_ = 0;
+    uint32_t attributeCount_ = 0;
+    uint32_t attributeCapacity_ = 0;
+    XmlElement** children_ = nullptr;
+    XmlAttribute** attributes_ = nullptr;
+    MixedContent* mixed_ = nullptr;
     XmlFormat format_;
 };
 
@@ -322,6 +297,7 @@ public:
     void AddComment(std::string_view text, uint32_t position);
 
 private:
+    friend class detail::TreeBuilder;
     std::string declaration_;
     std::vector<std::unique_ptr<XmlComment>> comments_;
 };
@@ -329,7 +305,16 @@ private:
 class XmlDocument {
 public:
     enum Mode { FromFile = 0, FromText = 1, FromWideFile = 7 };
-    enum Status { Clean = 0, NoDeclarationOrTag = 1, UnclosedElement = 2 };
+    // Every status but Clean means the tree holds less than the text: a file that gave
+    // one is not to be written over without keeping it aside.
+    enum Status {
+        Clean = 0,
+        NoDeclarationOrTag = 1,
+        UnclosedElement = 2,
+        ExtraTopLevelElement = 3, // a second top-level element, not read
+        NestedTooDeep = 4,        // elements deeper than kXmlMaxDepth, not read
+        EmptyName = 5             // an element or attribute without a name, not read
+    };
 
     // Mode 0: source is a UTF-8 file name; 1: source is the XML text; 7: a UTF-8 file
     // name opened with the wide file functions. A file that cannot be opened, an empty
@@ -346,7 +331,7 @@ public:
     XmlDocument& operator=(const XmlDocument&) = delete;
 
     uint32_t GetStatus() const { return status_; }
-    XmlElement* GetRoot() const { return root_.get(); } // nullptr when the text gave none
+    XmlElement* GetRoot() const { return root_; } // nullptr when the text gave none
     void SetRoot(std::unique_ptr<XmlElement> root);
     XmlProlog& Prolog() { return prolog_; }
     const XmlProlog& Prolog() const { return prolog_; }
@@ -369,17 +354,36 @@ public:
 
 private:
     void LoadFile(const std::filesystem::path& file);
-    void LoadText(std::string text);
+    // Reads the document from text[0, size), which it keeps.
+    void LoadText(std::unique_ptr<char[]> text, size_t size);
     void UseDefaults();
     void DropFileName();
+    void DestroyRoot();
 
     uint32_t status_ = Clean;
     size_t sizeHint_ = 0; // size of the text last read, to size the writer's buffer
     bool hasFileName_ = false;
     std::filesystem::path fileName_;
     XmlProlog prolog_;
-    std::unique_ptr<XmlElement> root_;
+    // The text read and the arena of the elements read from it; the arena's names and
+    // values point into the text.
+    std::unique_ptr<char[]> text_;
+    std::unique_ptr<detail::XmlArena> arena_;
+    XmlElement* root_ = nullptr; // owned: in the arena, or on the heap
 };
+
+// A document read from a file's bytes the way the program reads its data file: UTF-16
+// (byte order mark FF FE) converted, the text parsed up to its first zero byte, and an
+// empty root "root" installed when the text gives none, so that the document always
+// has a root and saves exactly as the program would save it. No file name is set.
+struct LoadedDocument {
+    std::unique_ptr<XmlDocument> document;
+    // The tree holds the whole text: status 0, a root element of the text's own, and
+    // no zero byte (nothing writes one; a file that holds one was damaged). An empty
+    // text is clean: it is a new document.
+    bool clean = true;
+};
+LoadedDocument DocumentFromFileBytes(std::string_view bytes);
 
 // Reader and writer internals, exposed for tests and the tools.
 // The whole file, UTF-16 LE (byte order mark FF FE) converted to UTF-8; nothing when

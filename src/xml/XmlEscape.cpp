@@ -10,16 +10,6 @@ bool IsDecimalDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Where the digits of a numeric reference starting at text[amp] ("&#...") begin and in
 // which base; base 0 when no digit follows, so it is no reference at all.
 struct NumericDigits {

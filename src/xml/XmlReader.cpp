@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include "base/Files.h"
 #include "base/Text.h"
 #include "xml/Xml.h"
+#include "xml/XmlArena.h"
 
 namespace tesvo {
 
@@ -175,19 +177,225 @@ private:
     size_t walkedUntil_ = 0;
 };
 
+// A byte order mark FF FE: the text is UTF-16, little-endian.
+bool IsUtf16LittleEndian(std::string_view bytes) {
+    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           static_cast<unsigned char>(bytes[1]) == 0xFE;
+}
+
+std::unique_ptr<char[]> CopyOf(std::string_view text) {
+    std::unique_ptr<char[]> copy(new char[text.size() + 1]);
+    if (!text.empty())
+        std::memcpy(copy.get(), text.data(), text.size());
+    return copy;
+}
+
+std::string Utf16LittleEndianToUtf8(std::string_view bytes) {
+    std::u16string units;
+    units.reserve(bytes.size() / 2);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto unit = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                (static_cast<unsigned char>(bytes[i + 1]) << 8));
+        if (unit == 0)
+            break;
+        units.push_back(unit);
+    }
+    return Utf16ToUtf8(units);
+}
+
+// Attribute names never end in blanks: "n  " and "n" are the same attribute.
+std::string_view WithoutTrailingSpaces(std::string_view name) {
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
+    return name;
+}
+
+bool IsAttributeSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool EndsElementName(char c) {
+    return c == ' ' || c == '\t' || c == '/' || c == '>' || c == '"';
+}
+
+// The start-tag rules. The name runs from the start to the first blank, "/", ">",
+// double quote or the end, leaving out every "<", and is stored escaped:
+// onName(name, slice) gets it, as a slice of `text` when escaping changes nothing.
+// Then each name="value" pair goes to onAttribute(name, value) as slices of `text`,
+// the name without trailing spaces.
+template <class OnName, class OnAttribute>
+void ScanStartTag(std::string_view text, OnName onName, OnAttribute onAttribute) {
+    size_t i = 0;
+    bool plain = true; // no "<" after the first character and nothing to escape
+    while (i < text.size() && !EndsElementName(text[i])) {
+        const char c = text[i];
+        if ((c == '<' && i > 0) || c == '&' || c == '\'')
+            plain = false;
+        ++i;
+    }
+    if (plain) {
+        const size_t first = (i > 0 && text[0] == '<') ? 1 : 0;
+        onName(text.substr(first, i - first), true);
+    } else {
+        std::string name;
+        name.reserve(i);
+        for (size_t k = 0; k < i; ++k) {
+            if (text[k] != '<')
+                name.push_back(text[k]);
+        }
+        onName(Escape(name), false);
+    }
+    while (true) {
+        while (i < text.size() && IsAttributeSpace(text[i]))
+            ++i;
+        if (i >= text.size() || text[i] == '>' || text[i] == '/')
+            break;
+        const size_t equals = FindNear(text, i, '=');
+        if (equals == npos)
+            break;
+        const size_t open = FindNear(text, equals + 1, '"');
+        if (open == npos)
+            break;
+        const size_t close = FindClosingQuote(text, open + 1);
+        if (close == npos)
+            break;
+        onAttribute(WithoutTrailingSpaces(text.substr(i, equals - i)),
+                    text.substr(open + 1, close - open - 1));
+        i = close + 1;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Start tags
+
+void XmlElement::ApplyStartTag(std::string_view text) {
+    ScanStartTag(
+        text,
+        [this](std::string_view name, bool) {
+            if (name.empty())
+                return;
+            char* copy = new char[name.size()];
+            std::memcpy(copy, name.data(), name.size());
+            name_ = copy;
+            nameSize_ = static_cast<uint32_t>(name.size());
+        },
+        [this](std::string_view name, std::string_view value) {
+            AppendAttribute(new XmlAttribute(name, value, true));
+        });
+}
+
+namespace detail {
+
+// Builds the elements of a text read into a document: each in the document's arena,
+// its name and values slices of the text wherever they need no rewriting.
+class TreeBuilder {
+public:
+    explicit TreeBuilder(XmlArena& arena) : arena_(arena) {}
+
+    // An element from its start tag (a slice of the document's text). A nameless
+    // attribute is left out and `nameless` set.
+    XmlElement* NewElement(XmlElement* parent, std::string_view startTag, bool& nameless) {
+        auto* element = new (arena_.Allocate(sizeof(XmlElement))) XmlElement(&arena_, parent);
+        spans_.clear();
+        ScanStartTag(
+            startTag,
+            [&](std::string_view name, bool slice) {
+                const std::string_view kept = slice ? name : arena_.Copy(name);
+                element->name_ = kept.data();
+                element->nameSize_ = static_cast<uint32_t>(kept.size());
+            },
+            [&](std::string_view name, std::string_view value) {
+                if (name.empty())
+                    nameless = true;
+                else
+                    spans_.push_back({name, value});
+            });
+        if (!spans_.empty())
+            SetAttributes(*element);
+        return element;
+    }
+
+    // The children of `parent`, in one list of their exact number.
+    void SetChildren(XmlElement& parent, XmlElement* const* children, size_t count) {
+        parent.ReserveChildren(count);
+        for (size_t i = 0; i < count; ++i) {
+            children[i]->parent_ = &parent;
+            parent.children_[parent.childCount_++] = children[i];
+        }
+    }
+
+    // Undoes what a reading left outside the arena, before the text is read again.
+    static void DropMixedContent(XmlElement& element) {
+        delete element.mixed_;
+        element.mixed_ = nullptr;
+    }
+    static void DropPrologComments(XmlProlog& prolog, size_t kept) {
+        prolog.comments_.resize(kept);
+    }
+
+private:
+    struct Span {
+        std::string_view name;
+        std::string_view value;
+    };
+
+    void SetAttributes(XmlElement& element) {
+        const size_t count = spans_.size();
+        if (count > UINT32_MAX / 2)
+            throw std::length_error("too many XML attributes");
+        auto** list = static_cast<XmlAttribute**>(arena_.Allocate(count * sizeof(XmlAttribute*)));
+        auto* attributes =
+            static_cast<XmlAttribute*>(arena_.Allocate(count * sizeof(XmlAttribute)));
+        for (size_t i = 0; i < count; ++i) {
+            XmlAttribute* attribute = new (attributes + i) XmlAttribute(&element);
+            attribute->name_ = spans_[i].name.data();
+            attribute->nameSize_ = static_cast<uint32_t>(spans_[i].name.size());
+            attribute->value_ = spans_[i].value.data();
+            if (spans_[i].value.size() > INT32_MAX)
+                throw std::length_error("XML value too long");
+            attribute->valueSize_ = static_cast<uint32_t>(spans_[i].value.size());
+            list[i] = attribute;
+        }
+        element.attributes_ = list;
+        element.attributeCount_ = static_cast<uint32_t>(count);
+        element.attributeCapacity_ = static_cast<uint32_t>(count);
+    }
+
+    XmlArena& arena_;
+    std::vector<Span> spans_; // the attributes of the start tag being read
+};
+
+} // namespace detail
+
+namespace {
+
 // Turns text into the tree: the element parser of the reader.
 class ContentParser {
 public:
-    ContentParser(XmlProlog& prolog, uint32_t& status) : prolog_(prolog), status_(status) {}
+    ContentParser(XmlProlog& prolog, uint32_t& status, detail::TreeBuilder& builder)
+        : prolog_(prolog), status_(status), builder_(builder) {}
 
     // Parses text[begin, view.size()) into the parent's content. At document level
     // (no parent) the result is the element taken as the root; otherwise nullptr.
-    std::unique_ptr<XmlElement> Parse(XmlElement* parent, std::string_view view, size_t begin,
-                                      unsigned depth);
+    XmlElement* Parse(XmlElement* parent, std::string_view view, size_t begin, unsigned depth);
+
+    // The same for the whole text from `begin`, in one pass that finds each element's
+    // end as it reads the element's content. Where that pass could read the text
+    // otherwise than Parse (a ">" or "/" inside quotes in a tag, a processing
+    // instruction inside an element, an element without its end...), it throws
+    // NeedsCarefulReading; the caller undoes what was built (UndoMixedContent) and
+    // reads the text with Parse. Writer-made files never need that.
+    XmlElement* ParseInOnePass(std::string_view view, size_t begin);
+    void UndoMixedContent();
 
 private:
-    std::unique_ptr<XmlElement> ParseLevel(XmlElement* parent, std::string_view view, size_t begin,
-                                           unsigned depth);
+    size_t OnePass(XmlElement* parent, std::string_view view, size_t begin, unsigned depth,
+                   XmlElement*& result);
+    size_t OnePassLevel(XmlElement* parent, std::string_view view, size_t begin, unsigned depth,
+                        XmlElement*& result);
+    XmlElement* ParseLevel(XmlElement* parent, std::string_view view, size_t begin, unsigned depth);
     // Children read so far at this level; they are handed to the parent in one go when
     // the level ends, so that its list is allocated once at its final size.
     uint32_t ChildCount(size_t base) const {
@@ -195,11 +403,22 @@ private:
     }
     void AddText(XmlElement* parent, size_t base, std::string_view view, size_t begin, size_t end);
     void AddComment(XmlElement* parent, size_t base, std::string_view text, bool startTagSeen);
+    // Notes that the tree holds less than the text (the first such finding is kept).
+    void Flag(XmlDocument::Status status) {
+        if (status_ == XmlDocument::Clean)
+            status_ = status;
+    }
+    // Whether an element just read goes into the tree. A part without a name could
+    // never be saved: the element is left out with its content, a nameless attribute
+    // alone, and the load is flagged so the file is kept aside.
+    bool Keep(const XmlElement& element, bool nameless);
 
     XmlProlog& prolog_;
     uint32_t& status_;
+    detail::TreeBuilder& builder_;
     ElementEndFinder ends_;
-    std::vector<std::unique_ptr<XmlElement>> children_; // a stack shared by the levels
+    std::vector<XmlElement*> children_;    // a stack shared by the levels
+    std::vector<XmlElement*> mixedOwners_; // elements given mixed content
 };
 
 // Character data between tags, without its surrounding blanks and line breaks; blank
@@ -212,35 +431,41 @@ void ContentParser::AddText(XmlElement* parent, size_t base, std::string_view vi
         ++begin;
     while (end > begin && IsLineBlank(view[end - 1]))
         --end;
-    if (begin < end)
+    if (begin < end) {
+        mixedOwners_.push_back(parent);
         parent->AddStoredText(view.substr(begin, end - begin), ChildCount(base));
+    }
 }
 
 void ContentParser::AddComment(XmlElement* parent, size_t base, std::string_view text,
                                bool startTagSeen) {
-    if (parent)
+    if (parent) {
+        mixedOwners_.push_back(parent);
         parent->AddComment(text, ChildCount(base));
-    else
+    } else
         prolog_.AddComment(text, startTagSeen ? 1 : 0);
 }
 
-std::unique_ptr<XmlElement> ContentParser::Parse(XmlElement* parent, std::string_view view,
-                                                 size_t begin, unsigned depth) {
+bool ContentParser::Keep(const XmlElement& element, bool nameless) {
+    if (nameless || element.StoredName().empty())
+        Flag(XmlDocument::EmptyName);
+    return !element.StoredName().empty();
+}
+
+XmlElement* ContentParser::Parse(XmlElement* parent, std::string_view view, size_t begin,
+                                 unsigned depth) {
     const size_t base = children_.size();
-    std::unique_ptr<XmlElement> result = ParseLevel(parent, view, begin, depth);
-    if (parent) {
-        parent->ReserveChildren(children_.size() - base);
-        for (size_t i = base; i < children_.size(); ++i)
-            parent->AddChild(std::move(children_[i]));
-    }
+    XmlElement* result = ParseLevel(parent, view, begin, depth);
+    if (parent)
+        builder_.SetChildren(*parent, children_.data() + base, children_.size() - base);
     children_.resize(base);
     return result;
 }
 
-std::unique_ptr<XmlElement> ContentParser::ParseLevel(XmlElement* parent, std::string_view view,
-                                                      size_t begin, unsigned depth) {
+XmlElement* ContentParser::ParseLevel(XmlElement* parent, std::string_view view, size_t begin,
+                                      unsigned depth) {
     const size_t base = children_.size();
-    std::unique_ptr<XmlElement> result;
+    XmlElement* result = nullptr;
     bool startTagSeen = false;
     size_t pos = begin;
     while (true) {
@@ -273,42 +498,64 @@ std::unique_ptr<XmlElement> ContentParser::ParseLevel(XmlElement* parent, std::s
             const size_t first = tag + 9;
             const size_t last = gt - 2;
             // CDATA outside every element has no owner and is dropped.
-            if (parent)
+            if (parent) {
+                mixedOwners_.push_back(parent);
                 parent->AddCData(first < last ? view.substr(first, last - first)
                                               : std::string_view(),
                                  ChildCount(base));
+            }
         } else if (next == '/') {
             // An end tag: its element was added when its start tag was read.
         } else {
             startTagSeen = true;
-            if (depth >= kXmlMaxDepth)
-                return result; // deeper elements are not read
+            if (depth >= kXmlMaxDepth) {
+                // Deeper elements are not read: the tree holds less than the file.
+                Flag(XmlDocument::NestedTooDeep);
+                return result;
+            }
+            // The program writes one top-level element; a later one is not read.
+            const bool extra = !parent && result;
             if (view[gt - 1] == '/') {
-                auto element =
-                    std::make_unique<XmlElement>(parent, view.substr(tag + 1, gt - tag - 1));
-                if (parent)
-                    children_.push_back(std::move(element));
-                else if (!result)
-                    result = std::move(element);
+                // An element left out stays unused in the arena: nothing of it is outside.
+                bool nameless = false;
+                XmlElement* element =
+                    builder_.NewElement(parent, view.substr(tag + 1, gt - tag - 1), nameless);
+                if (extra) {
+                    Flag(XmlDocument::ExtraTopLevelElement);
+                } else if (Keep(*element, nameless)) {
+                    if (parent)
+                        children_.push_back(element);
+                    else
+                        result = element;
+                }
             } else {
                 const ElementEnd end = ends_.Find(view, tag);
                 if (end.end == npos) {
                     status_ = XmlDocument::UnclosedElement;
                     return result;
                 }
-                auto element = std::make_unique<XmlElement>(parent, view.substr(tag, gt - tag + 1));
+                bool nameless = false;
+                XmlElement* element =
+                    builder_.NewElement(parent, view.substr(tag, gt - tag + 1), nameless);
                 if (end.endTagStart <= tag) {
                     // Its tag closed itself after all: nothing more is read at this level.
-                    if (!parent)
-                        result = std::move(element);
+                    if (extra)
+                        Flag(XmlDocument::ExtraTopLevelElement);
+                    else if (!parent && Keep(*element, nameless))
+                        result = element;
                     return result;
                 }
-                XmlElement* built = element.get();
+                if (extra || !Keep(*element, nameless)) {
+                    if (extra)
+                        Flag(XmlDocument::ExtraTopLevelElement);
+                    pos = end.end;
+                    continue;
+                }
                 if (parent)
-                    children_.push_back(std::move(element));
+                    children_.push_back(element);
                 else
-                    result = std::move(element);
-                Parse(built, view.substr(0, end.endTagStart), gt + 1, depth + 1);
+                    result = element;
+                Parse(element, view.substr(0, end.endTagStart), gt + 1, depth + 1);
                 pos = end.end;
                 continue;
             }
@@ -319,216 +566,145 @@ std::unique_ptr<XmlElement> ContentParser::ParseLevel(XmlElement* parent, std::s
     return result;
 }
 
-std::string Utf16LittleEndianToUtf8(std::string_view bytes) {
-    std::u16string units;
-    units.reserve(bytes.size() / 2);
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto unit = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                                (static_cast<unsigned char>(bytes[i + 1]) << 8));
-        if (unit == 0)
+struct NeedsCarefulReading {};
+
+// Whether the start tag text[tag, gt] (gt its first ">") ends at gt for the walk to an
+// element's end too: that walk skips quoted values and ends a tag at a "/" outside them.
+bool TagEndsAlike(std::string_view text, size_t tag, size_t gt) {
+    for (size_t i = tag + 1; i < gt; ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            i = FindClosingQuote(text, i + 1);
+            if (i == npos || i > gt)
+                return false;
+        } else if (c == '/') {
+            return i == gt - 1;
+        }
+    }
+    return true;
+}
+
+XmlElement* ContentParser::ParseInOnePass(std::string_view view, size_t begin) {
+    XmlElement* result = nullptr;
+    OnePass(nullptr, view, begin, 0, result);
+    return result;
+}
+
+void ContentParser::UndoMixedContent() {
+    for (XmlElement* owner : mixedOwners_)
+        detail::TreeBuilder::DropMixedContent(*owner);
+    mixedOwners_.clear();
+    children_.clear();
+}
+
+size_t ContentParser::OnePass(XmlElement* parent, std::string_view view, size_t begin,
+                              unsigned depth, XmlElement*& result) {
+    const size_t base = children_.size();
+    const size_t end = OnePassLevel(parent, view, begin, depth, result);
+    if (parent)
+        builder_.SetChildren(*parent, children_.data() + base, children_.size() - base);
+    children_.resize(base);
+    return end;
+}
+
+// One level as ParseLevel reads it, returning just past the end tag of `parent`.
+size_t ContentParser::OnePassLevel(XmlElement* parent, std::string_view view, size_t begin,
+                                   unsigned depth, XmlElement*& result) {
+    const size_t base = children_.size();
+    bool startTagSeen = false;
+    size_t pos = begin;
+    while (true) {
+        const size_t tag = view.find('<', pos);
+        if (tag == npos)
             break;
-        units.push_back(unit);
-    }
-    return Utf16ToUtf8(units);
-}
-
-// Pairs met while one text is read, so that repeated names and values share one block.
-// Direct-mapped and of a fixed size: a pair that falls on a taken slot replaces the
-// pair there, so the cache never grows with the text, whatever the text holds.
-//
-// Each slot raises its block's holder count a batch at a time and hands out holders
-// from that reserve, so that a hit costs no atomic operation; the count never falls
-// below the real number of holders, and the unused reserve is given back when the slot
-// lets the block go.
-class StoredPairCache {
-public:
-    StoredPairCache() = default;
-    StoredPairCache(const StoredPairCache&) = delete;
-    StoredPairCache& operator=(const StoredPairCache&) = delete;
-    ~StoredPairCache() {
-        for (Entry& entry : slots_)
-            GiveBackReserve(entry);
-    }
-
-    detail::StoredPair Get(std::string_view first, std::string_view second) {
-        Entry& entry = slots_[Slot(first, second)];
-        if (!entry.pair.Holds(first, second)) {
-            GiveBackReserve(entry);
-            entry.pair = detail::StoredPair(first, second);
+        AddText(parent, base, view, pos, tag);
+        const bool isComment = StartsWithAt(view, tag, "<!--");
+        const bool isCData = StartsWithAt(view, tag, "<![CDATA");
+        size_t gt; // the ">" that ends the tag
+        if (isCData) {
+            const size_t close = view.find("]]>", tag + 1);
+            gt = close == npos ? npos : close + 2;
+        } else if (isComment) {
+            const size_t close = view.find("-->", tag + 1);
+            gt = close == npos ? npos : close + 2;
+        } else {
+            gt = view.find('>', tag + 1);
         }
-        detail::StoredPairBlock* block = entry.pair.Block();
-        if (!block)
-            return {};
-        if (entry.reserve == 0) {
-            block->holders.fetch_add(kBatch, std::memory_order_relaxed);
-            entry.reserve = kBatch;
+        if (gt == npos) {
+            if (parent)
+                throw NeedsCarefulReading{}; // the enclosing element has no end
+            return npos;
         }
-        --entry.reserve;
-        return detail::StoredPair::Adopt(block);
-    }
-
-private:
-    static constexpr uint32_t kBatch = 1024;
-    struct Entry {
-        detail::StoredPair pair;
-        uint32_t reserve = 0;
-    };
-
-    static void GiveBackReserve(Entry& entry) {
-        // The slot's own holder keeps the count above zero here.
-        if (entry.reserve != 0)
-            entry.pair.Block()->holders.fetch_sub(entry.reserve, std::memory_order_relaxed);
-        entry.reserve = 0;
-    }
-
-    static constexpr unsigned kSlotBits = 12;
-
-    template <class Word> static uint64_t Load(const char* at) {
-        Word word;
-        std::memcpy(&word, at, sizeof word);
-        return word;
-    }
-    // Most texts are a few bytes long: they are read in at most two (overlapping) loads.
-    static uint64_t Mix(std::string_view text, uint64_t hash) {
-        constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-        const char* at = text.data();
-        const size_t size = text.size();
-        uint64_t last = 0;
-        if (size >= 8) {
-            for (size_t i = 0; i + 8 < size; i += 8) {
-                hash = (hash ^ Load<uint64_t>(at + i)) * kMultiplier;
-                hash ^= hash >> 29;
+        const char next = view[tag + 1];
+        if (isComment || next == '?') {
+            // Inside an element the walk to its end takes "<?" up to "-->".
+            if (!isComment && parent)
+                throw NeedsCarefulReading{};
+            const size_t first = tag + 4;
+            const size_t last = gt - 2;
+            AddComment(parent, base,
+                       first < last ? view.substr(first, last - first) : std::string_view(),
+                       startTagSeen);
+        } else if (StartsWithAt(view, tag, "<![CDATA[") && gt - tag > 8) {
+            const size_t first = tag + 9;
+            const size_t last = gt - 2;
+            if (parent) {
+                mixedOwners_.push_back(parent);
+                parent->AddCData(first < last ? view.substr(first, last - first)
+                                              : std::string_view(),
+                                 ChildCount(base));
             }
-            last = Load<uint64_t>(at + size - 8);
-        } else if (size >= 4) {
-            last = Load<uint32_t>(at) | (Load<uint32_t>(at + size - 4) << 32);
-        } else if (size > 0) {
-            last = (static_cast<uint64_t>(static_cast<unsigned char>(at[0])) << 16) |
-                   (static_cast<uint64_t>(static_cast<unsigned char>(at[size / 2])) << 8) |
-                   static_cast<unsigned char>(at[size - 1]);
+        } else if (isCData) {
+            throw NeedsCarefulReading{}; // read as a start tag, walked over as a section
+        } else if (next == '/') {
+            if (parent)
+                return gt + 1;
+        } else {
+            startTagSeen = true;
+            if (depth >= kXmlMaxDepth || !TagEndsAlike(view, tag, gt))
+                throw NeedsCarefulReading{};
+            const bool extra = !parent && result;
+            bool nameless = false;
+            if (view[gt - 1] == '/') {
+                XmlElement* element =
+                    builder_.NewElement(parent, view.substr(tag + 1, gt - tag - 1), nameless);
+                if (extra) {
+                    Flag(XmlDocument::ExtraTopLevelElement);
+                } else if (Keep(*element, nameless)) {
+                    if (parent)
+                        children_.push_back(element);
+                    else
+                        result = element;
+                }
+            } else {
+                // An element left out is skipped to its end by the careful reading.
+                XmlElement* element =
+                    builder_.NewElement(parent, view.substr(tag, gt - tag + 1), nameless);
+                if (extra || !Keep(*element, nameless))
+                    throw NeedsCarefulReading{};
+                if (parent)
+                    children_.push_back(element);
+                else
+                    result = element;
+                XmlElement* none = nullptr;
+                pos = OnePass(element, view, gt + 1, depth + 1, none);
+                continue;
+            }
         }
-        hash = (hash ^ last ^ (static_cast<uint64_t>(size) << 56)) * kMultiplier;
-        return hash ^ (hash >> 29);
+        pos = gt + 1;
     }
-    static size_t Slot(std::string_view first, std::string_view second) {
-        const uint64_t hash = Mix(second, Mix(first, 0));
-        return static_cast<size_t>(hash >> (64 - kSlotBits));
-    }
-
-    std::vector<Entry> slots_ = std::vector<Entry>(size_t{1} << kSlotBits);
-};
-
-// The cache of the text this thread is reading, if any: start tags are read by the
-// element's own constructor, which learns of the cache this way.
-thread_local StoredPairCache* readingCache = nullptr;
-
-class ReadingCacheScope {
-public:
-    explicit ReadingCacheScope(StoredPairCache& cache) : previous_(readingCache) {
-        readingCache = &cache;
-    }
-    ~ReadingCacheScope() { readingCache = previous_; }
-    ReadingCacheScope(const ReadingCacheScope&) = delete;
-    ReadingCacheScope& operator=(const ReadingCacheScope&) = delete;
-
-private:
-    StoredPairCache* previous_;
-};
-
-detail::StoredPair MakeStoredPair(std::string_view first, std::string_view second) {
-    if (readingCache)
-        return readingCache->Get(first, second);
-    return detail::StoredPair(first, second);
-}
-
-// Attribute names never end in blanks: "n  " and "n" are the same attribute.
-std::string_view WithoutTrailingSpaces(std::string_view name) {
-    while (!name.empty() && name.back() == ' ')
-        name.remove_suffix(1);
-    return name;
-}
-
-bool IsAttributeSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-bool EndsElementName(char c) {
-    return c == ' ' || c == '\t' || c == '/' || c == '>' || c == '"';
+    if (parent)
+        throw NeedsCarefulReading{}; // no end tag
+    return npos;
 }
 
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Start tags
-
-void XmlElement::ApplyStartTag(std::string_view text) {
-    size_t i = 0;
-    bool plain = true; // no "<" after the first character and nothing to escape
-    while (i < text.size() && !EndsElementName(text[i])) {
-        const char c = text[i];
-        if ((c == '<' && i > 0) || c == '&' || c == '\'')
-            plain = false;
-        ++i;
-    }
-    if (plain) {
-        const size_t first = (i > 0 && text[0] == '<') ? 1 : 0;
-        name_ = MakeStoredPair(text.substr(first, i - first), {});
-    } else {
-        std::string name;
-        name.reserve(i);
-        for (size_t k = 0; k < i; ++k) {
-            if (text[k] != '<')
-                name.push_back(text[k]);
-        }
-        name_ = MakeStoredPair(Escape(name), {});
-    }
-
-    // Attributes are gathered first so that the list is allocated once at its size.
-    struct Span { // left uninitialised: only the gathered entries are read
-        const char* name;
-        size_t nameSize;
-        const char* value;
-        size_t valueSize;
-    };
-    constexpr size_t kGathered = 16;
-    Span gathered[kGathered];
-    size_t count = 0;
-    const auto flush = [&] {
-        attributes_.reserve(attributes_.size() + count);
-        for (size_t k = 0; k < count; ++k)
-            AddAttribute(std::unique_ptr<XmlAttribute>(new XmlAttribute(
-                MakeStoredPair(WithoutTrailingSpaces({gathered[k].name, gathered[k].nameSize}),
-                               {gathered[k].value, gathered[k].valueSize}))));
-        count = 0;
-    };
-    while (true) {
-        while (i < text.size() && IsAttributeSpace(text[i]))
-            ++i;
-        if (i >= text.size() || text[i] == '>' || text[i] == '/')
-            break;
-        const size_t equals = FindNear(text, i, '=');
-        if (equals == npos)
-            break;
-        const size_t open = FindNear(text, equals + 1, '"');
-        if (open == npos)
-            break;
-        const size_t close = FindClosingQuote(text, open + 1);
-        if (close == npos)
-            break;
-        if (count == kGathered)
-            flush();
-        gathered[count++] = {text.data() + i, equals - i, text.data() + open + 1, close - open - 1};
-        i = close + 1;
-    }
-    flush();
-}
-
-// ---------------------------------------------------------------------------------------------
 // Reading files
 
 std::string FileBytesToText(std::string bytes) {
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-        static_cast<unsigned char>(bytes[1]) == 0xFE)
+    if (IsUtf16LittleEndian(bytes))
         return Utf16LittleEndianToUtf8(bytes);
     return bytes;
 }
@@ -538,6 +714,36 @@ std::optional<std::string> LoadFileText(const std::filesystem::path& file) {
     if (!bytes)
         return std::nullopt;
     return FileBytesToText(std::move(*bytes));
+}
+
+namespace {
+
+// Nothing writes a zero byte (or a zero unit in UTF-16): a file that holds one was
+// damaged, and the reader would stop there and lose the rest.
+bool HoldsAZero(std::string_view bytes) {
+    if (!IsUtf16LittleEndian(bytes))
+        return bytes.find('\0') != npos;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        if (bytes[i] == '\0' && bytes[i + 1] == '\0')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+LoadedDocument DocumentFromFileBytes(std::string_view bytes) {
+    LoadedDocument loaded;
+    loaded.document = IsUtf16LittleEndian(bytes)
+                          ? std::make_unique<XmlDocument>(FileBytesToText(std::string(bytes)),
+                                                          XmlDocument::FromText)
+                          : std::make_unique<XmlDocument>(bytes, XmlDocument::FromText);
+    XmlDocument& document = *loaded.document;
+    loaded.clean = bytes.empty() || (document.GetStatus() == XmlDocument::Clean &&
+                                     document.GetRoot() != nullptr && !HoldsAZero(bytes));
+    if (!document.GetRoot())
+        document.SetRoot(std::make_unique<XmlElement>(nullptr, "<root>"));
+    return loaded;
 }
 
 size_t FindElementEnd(std::string_view text, size_t start) {
@@ -551,7 +757,7 @@ XmlDocument::XmlDocument(std::string_view source, int mode) {
         LoadFile(PathFromUtf8(source));
         break;
     case FromText:
-        LoadText(std::string(source));
+        LoadText(CopyOf(source), source.size());
         break;
     default:
         UseDefaults();
@@ -565,22 +771,31 @@ XmlDocument::XmlDocument(const std::filesystem::path& file) {
 
 void XmlDocument::LoadFile(const std::filesystem::path& file) {
     SetFileName(file);
-    std::optional<std::string> text = LoadFileText(file);
-    if (!text) {
+    std::optional<FileBuffer> bytes = ReadFileBuffer(file);
+    if (!bytes) {
         UseDefaults();
         return;
     }
-    LoadText(std::move(*text));
+    if (!IsUtf16LittleEndian(bytes->View())) {
+        LoadText(std::move(bytes->data), bytes->size);
+        return;
+    }
+    const std::string text = Utf16LittleEndianToUtf8(bytes->View());
+    LoadText(CopyOf(text), text.size());
 }
 
 void XmlDocument::UseDefaults() {
     prolog_.SetDeclaration(kDefaultDeclaration);
-    root_ = std::make_unique<XmlElement>(nullptr, "<root>");
+    SetRoot(std::make_unique<XmlElement>(nullptr, "<root>"));
 }
 
-void XmlDocument::LoadText(std::string text) {
+void XmlDocument::LoadText(std::unique_ptr<char[]> buffer, size_t size) {
     // A zero byte cannot be part of XML text: the text ends there.
-    text.resize(std::strlen(text.c_str()));
+    if (const void* zero = size > 0 ? std::memchr(buffer.get(), 0, size) : nullptr)
+        size = static_cast<size_t>(static_cast<const char*>(zero) - buffer.get());
+    // The tree's names and values are slices of the text, which the document keeps.
+    text_ = std::move(buffer);
+    const std::string_view text(text_.get(), size);
     sizeHint_ = text.size();
     // An empty text (or file) is a new document, not a damaged one: it keeps its file
     // name so that the first save writes it.
@@ -591,7 +806,7 @@ void XmlDocument::LoadText(std::string text) {
     size_t begin = 0;
     const size_t declarationEnd = text.find("?>");
     if (declarationEnd != npos) {
-        prolog_.SetDeclaration(std::string_view(text).substr(0, declarationEnd + 2));
+        prolog_.SetDeclaration(text.substr(0, declarationEnd + 2));
         begin = declarationEnd + 2;
     } else {
         status_ = NoDeclarationOrTag;
@@ -602,12 +817,28 @@ void XmlDocument::LoadText(std::string text) {
     if (firstTag == npos) {
         status_ = NoDeclarationOrTag;
         DropFileName();
-        root_ = std::make_unique<XmlElement>(nullptr, "<root>");
+        SetRoot(std::make_unique<XmlElement>(nullptr, "<root>"));
         return;
     }
-    StoredPairCache cache;
-    const ReadingCacheScope reading(cache);
-    ContentParser parser(prolog_, status_);
+    arena_ = std::make_unique<detail::XmlArena>(text.size() / 2);
+    const uint32_t statusBefore = status_;
+    const size_t prologComments = prolog_.CommentCount();
+    {
+        detail::TreeBuilder builder(*arena_);
+        ContentParser parser(prolog_, status_, builder);
+        try {
+            root_ = parser.ParseInOnePass(text, firstTag);
+            return;
+        } catch (const NeedsCarefulReading&) {
+            parser.UndoMixedContent();
+        }
+    }
+    // What the first pass built is dropped with its arena.
+    status_ = statusBefore;
+    detail::TreeBuilder::DropPrologComments(prolog_, prologComments);
+    arena_ = std::make_unique<detail::XmlArena>(text.size() / 2);
+    detail::TreeBuilder builder(*arena_);
+    ContentParser parser(prolog_, status_, builder);
     root_ = parser.Parse(nullptr, text, firstTag, 0);
 }
 

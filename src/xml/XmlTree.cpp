@@ -6,7 +6,7 @@
 
 #include "base/Text.h"
 #include "xml/Xml.h"
-#include "xml/XmlNodePool.h"
+#include "xml/XmlArena.h"
 
 namespace tesvo {
 
@@ -14,12 +14,6 @@ namespace {
 
 std::string StoredForm(std::string_view text, bool raw) {
     return raw ? std::string(text) : Escape(text);
-}
-
-detail::StoredPair StoredPairOf(std::string_view name, std::string_view value, bool raw) {
-    if (raw)
-        return detail::StoredPair(name, value);
-    return detail::StoredPair(Escape(name), Escape(value));
 }
 
 // Attribute names never end in blanks: "n  " and "n" are the same attribute.
@@ -48,22 +42,20 @@ int CompareIgnoringAsciiCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-using ElementList = std::vector<std::unique_ptr<XmlElement>>;
-
 // Quicksort of list[low, high) that terminates and stays in bounds whatever the
 // comparison answers: the pivot is set aside before partitioning, so both parts are
 // always strictly smaller than the range, and every scan is bounded by the range.
 // Equal elements gather around the pivot, so many equal keys cost no extra passes.
-void QuickSort(ElementList& list, size_t low, size_t high, const XmlElement::Comparison& compare) {
+void QuickSort(XmlElement** list, size_t low, size_t high, const XmlElement::Comparison& compare) {
     while (high - low > 1) {
         std::swap(list[low], list[low + (high - low) / 2]);
-        const XmlElement* pivot = list[low].get();
+        const XmlElement* pivot = list[low];
         // [low + 1, less): before the pivot; [less, next): equal; [greater, high): after.
         size_t less = low + 1;
         size_t next = low + 1;
         size_t greater = high;
         while (next < greater) {
-            const int order = compare(list[next].get(), pivot);
+            const int order = compare(list[next], pivot);
             if (order < 0)
                 std::swap(list[less++], list[next++]);
             else if (order > 0)
@@ -91,77 +83,42 @@ XmlVersion GetXmlVersion() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Shared name and value blocks
-
-namespace detail {
-
-StoredPair::StoredPair(std::string_view first, std::string_view second) {
-    if (first.empty() && second.empty())
-        return;
-    constexpr size_t kLargest = UINT32_MAX;
-    if (first.size() > kLargest || second.size() > kLargest - first.size())
-        throw std::length_error("XML text too long");
-    void* memory = AllocateNode(sizeof(StoredPairBlock) + first.size() + second.size());
-    block_ = new (memory) StoredPairBlock{
-        {1}, static_cast<uint32_t>(first.size()), static_cast<uint32_t>(second.size())};
-    char* chars = reinterpret_cast<char*>(block_ + 1);
-    if (!first.empty())
-        std::memcpy(chars, first.data(), first.size());
-    if (!second.empty())
-        std::memcpy(chars + first.size(), second.data(), second.size());
-}
-
-StoredPair::StoredPair(const StoredPair& other) noexcept : block_(other.block_) {
-    if (block_)
-        block_->holders.fetch_add(1, std::memory_order_relaxed);
-}
-
-StoredPair& StoredPair::operator=(const StoredPair& other) noexcept {
-    if (other.block_)
-        other.block_->holders.fetch_add(1, std::memory_order_relaxed);
-    Release();
-    block_ = other.block_;
-    return *this;
-}
-
-StoredPair& StoredPair::operator=(StoredPair&& other) noexcept {
-    if (this != &other) {
-        Release();
-        block_ = other.block_;
-        other.block_ = nullptr;
-    }
-    return *this;
-}
-
-StoredPair::~StoredPair() {
-    Release();
-}
-
-void StoredPair::Release() noexcept {
-    if (!block_)
-        return;
-    if (block_->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        const size_t size = sizeof(StoredPairBlock) + block_->firstSize + block_->secondSize;
-        block_->~StoredPairBlock();
-        ReleaseNode(block_, size);
-    }
-    block_ = nullptr;
-}
-
-} // namespace detail
-
-// ---------------------------------------------------------------------------------------------
 // XmlAttribute
 
 XmlAttribute::XmlAttribute(std::string_view name, std::string_view value, bool raw)
-    : text_(StoredPairOf(WithoutTrailingSpaces(name), value, raw)) {}
-
-void* XmlAttribute::operator new(size_t size) {
-    return detail::AllocateNode(size);
+    : valueSize_(0), inArena_(false) {
+    if (raw)
+        StoreTexts(WithoutTrailingSpaces(name), value);
+    else
+        StoreTexts(Escape(WithoutTrailingSpaces(name)), Escape(value));
 }
 
-void XmlAttribute::operator delete(void* object, size_t size) noexcept {
-    detail::ReleaseNode(object, size);
+XmlAttribute::XmlAttribute(XmlElement* owner) : owner_(owner), valueSize_(0), inArena_(true) {}
+
+XmlAttribute::~XmlAttribute() {
+    if (!inArena_ && nameSize_ + valueSize_ > 0)
+        delete[] name_;
+}
+
+void XmlAttribute::StoreTexts(std::string_view name, std::string_view value) {
+    constexpr size_t kLargest = INT32_MAX; // the value's size has 31 bits
+    if (name.size() > kLargest || value.size() > kLargest - name.size())
+        throw std::length_error("XML text too long");
+    const size_t size = name.size() + value.size();
+    char* chars = nullptr;
+    if (size > 0)
+        chars = inArena_ ? static_cast<char*>(owner_->arena_->Allocate(size)) : new char[size];
+    // Both texts are copied before the old block goes: either may point into it.
+    if (!name.empty())
+        std::memcpy(chars, name.data(), name.size());
+    if (!value.empty())
+        std::memcpy(chars + name.size(), value.data(), value.size());
+    if (!inArena_ && nameSize_ + valueSize_ > 0)
+        delete[] name_;
+    name_ = size > 0 ? chars : "";
+    value_ = size > 0 ? chars + name.size() : "";
+    nameSize_ = static_cast<uint32_t>(name.size());
+    valueSize_ = static_cast<uint32_t>(value.size());
 }
 
 std::string XmlAttribute::GetName(bool raw) const {
@@ -173,12 +130,11 @@ std::string XmlAttribute::GetValue(bool raw) const {
 }
 
 void XmlAttribute::SetName(std::string_view name, bool raw) {
-    // The new pair is complete before the old one goes: `name` may point into it.
-    text_ = detail::StoredPair(StoredForm(WithoutTrailingSpaces(name), raw), StoredValue());
+    StoreTexts(StoredForm(WithoutTrailingSpaces(name), raw), StoredValue());
 }
 
 void XmlAttribute::SetValue(std::string_view text, bool raw) {
-    text_ = detail::StoredPair(StoredName(), StoredForm(text, raw));
+    StoreTexts(StoredName(), StoredForm(text, raw));
 }
 
 int32_t XmlAttribute::GetInt() const {
@@ -197,32 +153,99 @@ std::string XmlText::GetText(bool raw) const {
 
 XmlElement::XmlElement(XmlElement* parent, std::string_view text, bool literalName)
     : parent_(parent) {
-    if (literalName)
-        name_ = detail::StoredPair(text, {});
-    else
+    if (!literalName) {
         ApplyStartTag(text);
-}
-
-XmlElement::~XmlElement() {
-    // Take deep subtrees apart level by level instead of recursing through them.
-    if (children_.empty())
         return;
-    ElementList pending = std::move(children_);
-    while (!pending.empty()) {
-        std::unique_ptr<XmlElement> element = std::move(pending.back());
-        pending.pop_back();
-        for (auto& child : element->children_)
-            pending.push_back(std::move(child));
-        element->children_.clear();
+    }
+    if (text.size() > UINT32_MAX)
+        throw std::length_error("XML text too long");
+    if (!text.empty()) {
+        char* name = new char[text.size()];
+        std::memcpy(name, text.data(), text.size());
+        name_ = name;
+        nameSize_ = static_cast<uint32_t>(text.size());
     }
 }
 
-void* XmlElement::operator new(size_t size) {
-    return detail::AllocateNode(size);
+XmlElement::XmlElement(detail::XmlArena* arena, XmlElement* parent)
+    : parent_(parent), arena_(arena) {}
+
+XmlElement::~XmlElement() {
+    ReleaseOwnParts();
+    if (childCount_ == 0) {
+        Release(children_);
+        return;
+    }
+    // Take deep subtrees apart level by level instead of recursing through them.
+    std::vector<XmlElement*> pending(children_, children_ + childCount_);
+    childCount_ = 0;
+    Release(children_);
+    children_ = nullptr;
+    while (!pending.empty()) {
+        XmlElement* element = pending.back();
+        pending.pop_back();
+        pending.insert(pending.end(), element->children_,
+                       element->children_ + element->childCount_);
+        element->childCount_ = 0;
+        Dispose(element);
+    }
 }
 
-void XmlElement::operator delete(void* object, size_t size) noexcept {
-    detail::ReleaseNode(object, size);
+void XmlElement::ReleaseOwnParts() {
+    for (uint32_t i = 0; i < attributeCount_; ++i)
+        Dispose(attributes_[i]);
+    attributeCount_ = 0;
+    Release(attributes_);
+    attributes_ = nullptr;
+    delete mixed_;
+    mixed_ = nullptr;
+    if (!arena_ && nameSize_ > 0)
+        delete[] name_;
+    nameSize_ = 0;
+}
+
+void* XmlElement::Allocate(size_t size) {
+    return arena_ ? arena_->Allocate(size) : ::operator new(size);
+}
+
+void XmlElement::Release(void* memory) {
+    if (!arena_)
+        ::operator delete(memory);
+}
+
+void XmlElement::Dispose(XmlElement* element) {
+    if (element->arena_)
+        element->~XmlElement();
+    else
+        delete element;
+}
+
+void XmlElement::Dispose(XmlAttribute* attribute) {
+    if (attribute->inArena_)
+        attribute->~XmlAttribute();
+    else
+        delete attribute;
+}
+
+// Makes room for `wanted` entries, doubling, so that adding one at a time costs the
+// same per entry at any size.
+template <class T>
+void XmlElement::Grow(T**& items, uint32_t count, uint32_t& capacity, size_t wanted) {
+    if (wanted <= capacity)
+        return;
+    if (wanted > UINT32_MAX / 2)
+        throw std::length_error("too many XML nodes");
+    const size_t grown = std::max<size_t>({wanted, size_t{capacity} * 2, 4});
+    T** larger = static_cast<T**>(Allocate(grown * sizeof(T*)));
+    if (count > 0)
+        std::memcpy(larger, items, count * sizeof(T*));
+    Release(items);
+    items = larger;
+    capacity = static_cast<uint32_t>(grown);
+}
+
+void XmlElement::ReserveChildren(size_t count) {
+    Grow(children_, childCount_, childCapacity_, size_t{childCount_} + count);
 }
 
 std::string XmlElement::GetName(bool raw) const {
@@ -230,12 +253,12 @@ std::string XmlElement::GetName(bool raw) const {
 }
 
 XmlElement* XmlElement::Child(size_t index) const {
-    return index < children_.size() ? children_[index].get() : nullptr;
+    return index < childCount_ ? children_[index] : nullptr;
 }
 
 int XmlElement::IndexOfChild(const XmlElement* child) const {
-    for (size_t i = 0; i < children_.size(); ++i) {
-        if (children_[i].get() == child)
+    for (size_t i = 0; i < childCount_; ++i) {
+        if (children_[i] == child)
             return static_cast<int>(i);
     }
     return -1;
@@ -244,9 +267,12 @@ int XmlElement::IndexOfChild(const XmlElement* child) const {
 XmlElement* XmlElement::AddChild(std::unique_ptr<XmlElement> child) {
     if (!child)
         return nullptr;
+    Grow(children_, childCount_, childCapacity_, size_t{childCount_} + 1);
+    if (arena_)
+        arena_->NoteOutsidePart();
     child->parent_ = this;
-    children_.push_back(std::move(child));
-    return children_.back().get();
+    children_[childCount_++] = child.release();
+    return children_[childCount_ - 1];
 }
 
 XmlElement* XmlElement::AddChildFromText(std::string_view startTag) {
@@ -254,31 +280,35 @@ XmlElement* XmlElement::AddChildFromText(std::string_view startTag) {
 }
 
 size_t XmlElement::RemoveChild(size_t index) {
-    if (index < children_.size())
-        children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
-    return children_.size();
+    if (index < childCount_) {
+        XmlElement* removed = children_[index];
+        std::memmove(children_ + index, children_ + index + 1,
+                     (childCount_ - index - 1) * sizeof(XmlElement*));
+        --childCount_;
+        Dispose(removed);
+    }
+    return childCount_;
 }
 
 void XmlElement::SortChildren(const Comparison& compare) {
     if (compare) {
-        QuickSort(children_, 0, children_.size(), compare);
+        QuickSort(children_, 0, childCount_, compare);
         return;
     }
     const Comparison byName = [](const XmlElement* a, const XmlElement* b) {
         return CompareIgnoringAsciiCase(a->GetName(), b->GetName());
     };
-    QuickSort(children_, 0, children_.size(), byName);
+    QuickSort(children_, 0, childCount_, byName);
 }
 
 std::unique_ptr<XmlElement> XmlElement::Duplicate(XmlElement* newParent) const {
     // An exact copy: the stored forms are copied as they are, so the copy writes the
     // same bytes as the original.
-    // The name and value blocks are immutable, so the copy shares them.
-    auto copy = std::make_unique<XmlElement>(newParent, std::string_view(), true);
-    copy->name_ = name_;
-    copy->attributes_.reserve(attributes_.size());
-    for (const auto& attribute : attributes_)
-        copy->AddAttribute(std::unique_ptr<XmlAttribute>(new XmlAttribute(attribute->text_)));
+    auto copy = std::make_unique<XmlElement>(newParent, StoredName(), true);
+    copy->Grow(copy->attributes_, 0, copy->attributeCapacity_, attributeCount_);
+    for (const XmlAttribute* attribute : Attributes())
+        copy->AppendAttribute(
+            new XmlAttribute(attribute->StoredName(), attribute->StoredValue(), true));
     if (mixed_) {
         for (const auto& comment : mixed_->comments)
             copy->AddComment(comment->Text(), comment->Position());
@@ -287,45 +317,79 @@ std::unique_ptr<XmlElement> XmlElement::Duplicate(XmlElement* newParent) const {
         for (const auto& cdata : mixed_->cdata)
             copy->AddCData(cdata->Text(), cdata->Position());
     }
-    copy->children_.reserve(children_.size());
-    for (const auto& child : children_)
-        copy->children_.push_back(child->Duplicate(copy.get()));
+    copy->ReserveChildren(childCount_);
+    for (const XmlElement* child : Children())
+        copy->children_[copy->childCount_++] = child->Duplicate(copy.get()).release();
     return copy;
 }
 
 XmlAttribute* XmlElement::FindAttribute(std::string_view name, bool create,
                                         std::string_view value) {
-    for (const auto& attribute : attributes_) {
+    for (XmlAttribute* attribute : Attributes()) {
         const std::string_view stored = attribute->StoredName();
         // A stored name without "&" is already its own unescaped form.
         if (stored.find('&') == std::string_view::npos ? stored == name : Unescape(stored) == name)
-            return attribute.get();
+            return attribute;
     }
     if (!create)
         return nullptr;
-    AddAttribute(std::make_unique<XmlAttribute>(name, value));
-    return attributes_.back().get();
+    AppendAttribute(NewAttribute(Escape(WithoutTrailingSpaces(name)), Escape(value)));
+    return attributes_[attributeCount_ - 1];
+}
+
+// An attribute of this element's kind: in its arena, or on the heap.
+XmlAttribute* XmlElement::NewAttribute(std::string_view storedName, std::string_view storedValue) {
+    if (!arena_)
+        return new XmlAttribute(storedName, storedValue, true);
+    auto* attribute = new (arena_->Allocate(sizeof(XmlAttribute))) XmlAttribute(this);
+    attribute->StoreTexts(storedName, storedValue);
+    return attribute;
+}
+
+void XmlElement::AppendAttribute(XmlAttribute* attribute) {
+    Grow(attributes_, attributeCount_, attributeCapacity_, size_t{attributeCount_} + 1);
+    attribute->owner_ = this;
+    attributes_[attributeCount_++] = attribute;
 }
 
 size_t XmlElement::AddAttribute(std::unique_ptr<XmlAttribute> attribute) {
     if (attribute) {
-        attribute->owner_ = this;
-        attributes_.push_back(std::move(attribute));
+        if (arena_ && !attribute->inArena_)
+            arena_->NoteOutsidePart();
+        AppendAttribute(attribute.release());
     }
-    return attributes_.size();
+    return attributeCount_;
 }
 
 size_t XmlElement::AddAttribute(std::string_view name, std::string_view value) {
-    return AddAttribute(std::make_unique<XmlAttribute>(name, value));
+    AppendAttribute(NewAttribute(Escape(WithoutTrailingSpaces(name)), Escape(value)));
+    return attributeCount_;
 }
 
 void XmlElement::RemoveAllAttributes() {
-    attributes_.clear();
+    for (uint32_t i = 0; i < attributeCount_; ++i)
+        Dispose(attributes_[i]);
+    attributeCount_ = 0;
+}
+
+size_t XmlElement::RemoveAttribute(size_t index) {
+    if (index < attributeCount_) {
+        XmlAttribute* removed = attributes_[index];
+        std::memmove(attributes_ + index, attributes_ + index + 1,
+                     (attributeCount_ - index - 1) * sizeof(XmlAttribute*));
+        --attributeCount_;
+        Dispose(removed);
+    }
+    return attributeCount_;
 }
 
 XmlElement::MixedContent& XmlElement::Mixed() {
-    if (!mixed_)
-        mixed_ = std::make_unique<MixedContent>();
+    if (!mixed_) {
+        // Mixed content is rare and lives on the heap, also for elements in an arena.
+        if (arena_)
+            arena_->NoteOutsidePart();
+        mixed_ = new MixedContent;
+    }
     return *mixed_;
 }
 
@@ -360,19 +424,19 @@ void XmlElement::SetFormat(const XmlFormat& format) {
         XmlElement* element = pending.back();
         pending.pop_back();
         element->format_ = clamped;
-        for (const auto& child : element->children_)
-            pending.push_back(child.get());
+        pending.insert(pending.end(), element->children_,
+                       element->children_ + element->childCount_);
     }
 }
 
 bool XmlElement::VerifyOwnParts() const {
     if (StoredName().empty())
         return false;
-    for (const auto& attribute : attributes_) {
+    for (const XmlAttribute* attribute : Attributes()) {
         if (!attribute || attribute->owner_ != this || attribute->StoredName().empty())
             return false;
     }
-    for (const auto& child : children_) {
+    for (const XmlElement* child : Children()) {
         if (!child || child->parent_ != this)
             return false;
     }
@@ -386,8 +450,8 @@ bool XmlElement::Verify() const {
         pending.pop_back();
         if (!element->VerifyOwnParts())
             return false;
-        for (const auto& child : element->children_)
-            pending.push_back(child.get());
+        pending.insert(pending.end(), element->children_,
+                       element->children_ + element->childCount_);
     }
     return true;
 }
@@ -399,10 +463,22 @@ void XmlProlog::AddComment(std::string_view text, uint32_t position) {
     comments_.push_back(std::make_unique<XmlComment>(text, position));
 }
 
-XmlDocument::~XmlDocument() = default;
+XmlDocument::~XmlDocument() {
+    // A tree wholly in the arena goes with it, without a visit to each element.
+    if (root_ && root_->arena_ && !arena_->HasOutsideParts())
+        root_ = nullptr;
+    DestroyRoot();
+}
+
+void XmlDocument::DestroyRoot() {
+    if (root_)
+        XmlElement::Dispose(root_);
+    root_ = nullptr;
+}
 
 void XmlDocument::SetRoot(std::unique_ptr<XmlElement> root) {
-    root_ = std::move(root);
+    DestroyRoot();
+    root_ = root.release();
     if (root_)
         root_->parent_ = nullptr;
 }

@@ -13,6 +13,64 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kStandardDeclaration =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>";
 
+// The text being written, with room made ahead: most of a data file is short pieces,
+// which are copied straight into place instead of each being appended to a string.
+class Output {
+public:
+    explicit Output(std::string& out) : out_(out), start_(out.size()) {
+        out_.resize(std::max(out_.capacity(), start_ + 4096));
+        at_ = &out_[start_];
+        end_ = out_.data() + out_.size();
+    }
+    ~Output() { out_.resize(static_cast<size_t>(at_ - out_.data())); }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    // Room for `count` more characters, after which Put* may be used unchecked.
+    void Reserve(size_t count) {
+        if (static_cast<size_t>(end_ - at_) >= count)
+            return;
+        const size_t used = static_cast<size_t>(at_ - out_.data());
+        out_.resize(std::max(out_.size() * 2, used + count));
+        at_ = out_.data() + used;
+        end_ = out_.data() + out_.size();
+    }
+    void PutUnchecked(char c) { *at_++ = c; }
+    void PutUnchecked(std::string_view text) {
+        const char* from = text.data();
+        size_t count = text.size();
+        if (count > 16) {
+            std::memcpy(at_, from, count);
+            at_ += count;
+            return;
+        }
+        while (count-- > 0)
+            *at_++ = *from++;
+    }
+    void FillUnchecked(size_t count, char c) {
+        while (count-- > 0)
+            *at_++ = c;
+    }
+    void Put(char c) {
+        Reserve(1);
+        PutUnchecked(c);
+    }
+    void Put(std::string_view text) {
+        Reserve(text.size());
+        PutUnchecked(text);
+    }
+    void Fill(size_t count, char c) {
+        Reserve(count);
+        FillUnchecked(count, c);
+    }
+
+private:
+    std::string& out_;
+    size_t start_;
+    char* at_;
+    char* end_;
+};
+
 struct Indentation {
     char unit;
     uint32_t count;
@@ -21,16 +79,15 @@ struct Indentation {
         : unit((format.indentWithSpaces & 0xFF) != 0 ? ' ' : '\t'),
           count(std::min<uint32_t>(format.indentCount, 50)) {}
 
-    void Append(std::string& out, unsigned depth) const {
-        out.append(static_cast<size_t>(depth) * count, unit);
-    }
+    size_t Size(unsigned depth) const { return static_cast<size_t>(depth) * count; }
+    void Append(Output& out, unsigned depth) const { out.Fill(Size(depth), unit); }
 };
 
-void AppendForm(std::string& out, std::string_view stored, bool raw) {
+void AppendForm(Output& out, std::string_view stored, bool raw) {
     if (raw || stored.find('&') == std::string_view::npos)
-        out += stored;
+        out.Put(stored);
     else
-        out += Unescape(stored);
+        out.Put(Unescape(stored));
 }
 
 // The comments, texts or CDATA sections of an element in the order the writer takes
@@ -76,89 +133,82 @@ private:
     std::vector<size_t> order_;
 };
 
-// "<name a="v" b="w"" in stored form. The tag is measured first and copied in one go:
-// most of a data file is such tags.
-void AppendStoredStartTag(std::string& out, const XmlElement& element) {
+// The indentation and "<name a="v" b="w"" in stored form, with room for what closes
+// the tag. The tag is measured first and copied in one go: most of a data file is
+// such tags.
+void AppendStoredStartTag(Output& out, const XmlElement& element, const Indentation& indent,
+                          unsigned depth) {
     const std::string_view name = element.StoredName();
-    size_t length = 1 + name.size();
+    size_t length = indent.Size(depth) + 1 + name.size() + 4; // and "/>\r\n" or ">\r\n"
     for (const XmlAttribute* attribute : element.Attributes())
         length += 4 + attribute->StoredName().size() + attribute->StoredValue().size();
-    const size_t start = out.size();
-    out.resize(start + length);
-    char* at = &out[start];
-    const auto copy = [&at](std::string_view text) {
-        if (!text.empty()) // an empty stored text may have no characters at all
-            std::memcpy(at, text.data(), text.size());
-        at += text.size();
-    };
-    *at++ = '<';
-    copy(name);
+    out.Reserve(length);
+    out.FillUnchecked(indent.Size(depth), indent.unit);
+    out.PutUnchecked('<');
+    out.PutUnchecked(name);
     for (const XmlAttribute* attribute : element.Attributes()) {
-        *at++ = ' ';
-        copy(attribute->StoredName());
-        *at++ = '=';
-        *at++ = '"';
-        copy(attribute->StoredValue());
-        *at++ = '"';
+        out.PutUnchecked(' ');
+        out.PutUnchecked(attribute->StoredName());
+        out.PutUnchecked('=');
+        out.PutUnchecked('"');
+        out.PutUnchecked(attribute->StoredValue());
+        out.PutUnchecked('"');
     }
 }
 
-void AppendUnescapedStartTag(std::string& out, const XmlElement& element) {
-    out += '<';
+void AppendUnescapedStartTag(Output& out, const XmlElement& element, const Indentation& indent,
+                             unsigned depth) {
+    indent.Append(out, depth);
+    out.Put('<');
     AppendForm(out, element.StoredName(), false);
     for (const XmlAttribute* attribute : element.Attributes()) {
-        out += ' ';
+        out.Put(' ');
         AppendForm(out, attribute->StoredName(), false);
-        out += "=\"";
+        out.Put("=\"");
         AppendForm(out, attribute->StoredValue(), false);
-        out += '"';
+        out.Put('"');
     }
 }
 
 // The end tag always carries the plain (unescaped) name.
-void AppendEndTag(std::string& out, const XmlElement& element) {
-    out += "</";
+void AppendEndTag(Output& out, const XmlElement& element) {
+    out.Put("</");
     AppendForm(out, element.StoredName(), false);
-    out += '>';
-    out += kLineEnd;
+    out.Put('>');
+    out.Put(kLineEnd);
 }
 
-void AppendComment(std::string& out, const XmlComment& comment) {
-    out += "<!--";
-    out += comment.Text();
-    out += "-->";
-    out += kLineEnd;
+void AppendComment(Output& out, const XmlComment& comment) {
+    out.Put("<!--");
+    out.Put(comment.Text());
+    out.Put("-->");
+    out.Put(kLineEnd);
 }
 
-} // namespace
-
-void WriteElement(std::string& out, const XmlElement& element, unsigned depth, bool writeChildren,
-                  bool raw) {
+void Write(Output& out, const XmlElement& element, unsigned depth, bool writeChildren, bool raw) {
     const XmlFormat& format = element.Format();
     const Indentation indent(format);
     const bool inlineText = (format.inlineFlags & 0xFF) != 0;
     const bool noLineBreak = ((format.inlineFlags >> 8) & 0xFF) != 0;
 
-    indent.Append(out, depth);
     if (raw)
-        AppendStoredStartTag(out, element);
+        AppendStoredStartTag(out, element, indent, depth);
     else
-        AppendUnescapedStartTag(out, element);
+        AppendUnescapedStartTag(out, element, indent, depth);
     const size_t children = writeChildren ? element.ChildCount() : 0;
     const size_t texts = element.TextCount();
     const size_t comments = element.CommentCount();
     const size_t cdata = element.CDataCount();
     if (texts == 0 && comments == 0 && cdata == 0 && children == 0) {
-        out += "/>";
-        out += kLineEnd;
+        out.Put("/>\r\n");
         return;
     }
     // A lone text item can share the line of its tags.
     const bool oneLine = (inlineText || noLineBreak) && texts == 1 && comments == 0 && cdata == 0 &&
                          element.ChildCount() == 0;
-    out += '>';
+    out.Put('>');
     if (!oneLine)
-        out += kLineEnd;
+        out.Put(kLineEnd);
 
     const auto writeComment = [&](const XmlComment& comment) {
         indent.Append(out, depth + 1);
@@ -166,23 +216,23 @@ void WriteElement(std::string& out, const XmlElement& element, unsigned depth, b
     };
     const auto writeCData = [&](const XmlCData& section) {
         indent.Append(out, depth + 1);
-        out += "<![CDATA[";
-        out += section.Text();
-        out += "]]>";
-        out += kLineEnd;
+        out.Put("<![CDATA[");
+        out.Put(section.Text());
+        out.Put("]]>");
+        out.Put(kLineEnd);
     };
     const auto writeText = [&](const XmlText& text, bool indented) {
         if (indented)
             indent.Append(out, depth + 1);
         AppendForm(out, text.StoredText(), raw);
         if (!inlineText && !noLineBreak)
-            out += kLineEnd;
+            out.Put(kLineEnd);
     };
 
     if (texts == 0 && comments == 0 && cdata == 0) {
         // Only children: the common case, without the bookkeeping of mixed content.
         for (const XmlElement* child : element.Children())
-            WriteElement(out, *child, depth + 1, writeChildren, raw);
+            Write(out, *child, depth + 1, writeChildren, raw);
         indent.Append(out, depth);
         AppendEndTag(out, element);
         return;
@@ -196,7 +246,7 @@ void WriteElement(std::string& out, const XmlElement& element, unsigned depth, b
         commentQueue.TakeUpTo(k, writeComment);
         textQueue.TakeUpTo(k, [&](const XmlText& text) { writeText(text, !inlineText); });
         cdataQueue.TakeUpTo(k, writeCData);
-        WriteElement(out, *element.Children()[k], depth + 1, writeChildren, raw);
+        Write(out, *element.Children()[k], depth + 1, writeChildren, raw);
     }
     commentQueue.TakeRest(writeComment);
     cdataQueue.TakeRest(writeCData);
@@ -207,24 +257,35 @@ void WriteElement(std::string& out, const XmlElement& element, unsigned depth, b
     AppendEndTag(out, element);
 }
 
+} // namespace
+
+void WriteElement(std::string& out, const XmlElement& element, unsigned depth, bool writeChildren,
+                  bool raw) {
+    Output output(out);
+    Write(output, element, depth, writeChildren, raw);
+}
+
 std::string XmlDocument::SaveToString(bool raw) {
     prolog_.SetDeclaration(kStandardDeclaration);
-    std::string out;
-    out.reserve(sizeHint_ + sizeHint_ / 8 + 256);
-    out += prolog_.Declaration();
-    out += kLineEnd;
-    for (size_t i = 0; i < prolog_.CommentCount(); ++i) {
-        if (prolog_.Comment(i)->Position() == 0)
-            AppendComment(out, *prolog_.Comment(i));
+    std::string text;
+    text.reserve(sizeHint_ + sizeHint_ / 8 + 256);
+    {
+        Output out(text);
+        out.Put(prolog_.Declaration());
+        out.Put(kLineEnd);
+        for (size_t i = 0; i < prolog_.CommentCount(); ++i) {
+            if (prolog_.Comment(i)->Position() == 0)
+                AppendComment(out, *prolog_.Comment(i));
+        }
+        if (root_)
+            Write(out, *root_, 0, true, raw);
+        for (size_t i = 0; i < prolog_.CommentCount(); ++i) {
+            if (prolog_.Comment(i)->Position() != 0)
+                AppendComment(out, *prolog_.Comment(i));
+        }
     }
-    if (root_)
-        WriteElement(out, *root_, 0, true, raw);
-    for (size_t i = 0; i < prolog_.CommentCount(); ++i) {
-        if (prolog_.Comment(i)->Position() != 0)
-            AppendComment(out, *prolog_.Comment(i));
-    }
-    sizeHint_ = std::max(sizeHint_, out.size());
-    return out;
+    sizeHint_ = std::max(sizeHint_, text.size());
+    return text;
 }
 
 int XmlDocument::Save(const std::filesystem::path& fileName, bool raw, int mode) {

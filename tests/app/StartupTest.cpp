@@ -160,6 +160,44 @@ TEST(LoadDataFile, FilesHoldingAZeroAreNotLoadedCleanly) {
     }
 }
 
+// Text the program never writes that the reader can only read in part: a second
+// top-level element (the first stays the root), nesting deeper than the reader goes,
+// a part without a name. Each file is copied aside whole and reported; what was read
+// is shown and saves.
+TEST(LoadDataFile, FilesReadOnlyInPartAreCopiedAsideAndReported) {
+    const std::string declaration =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n";
+    std::string deep = declaration + "<root><u n=\"A\"/>";
+    for (unsigned i = 0; i < kXmlMaxDepth; ++i)
+        deep += "<y>";
+    for (unsigned i = 0; i < kXmlMaxDepth; ++i)
+        deep += "</y>";
+    deep += "</root>";
+    const std::string cases[] = {
+        declaration + "<root><u n=\"A\"/></root><x><u n=\"B\"/></x>",
+        declaration + "<root><u n=\"A\"/></root><x/>",
+        deep,
+        declaration + "<root><u n=\"A\"/><u =\"x\" n=\"B\"/></root>",
+        declaration + "<root><u n=\"A\"/>< n=\"B\"/></root>",
+    };
+    for (const std::string& bytes : cases) {
+        test::ScratchFolder scratch;
+        const fs::path data = scratch / "tesvo.xml";
+        ASSERT_TRUE(WriteFileBytes(data, bytes));
+        LoadedData loaded = LoadDataFile(data);
+        EXPECT_TRUE(loaded.unreadable) << bytes;
+        EXPECT_EQ(loaded.safetyCopy, scratch / "tesvo-unreadable-1.xml") << bytes;
+        EXPECT_EQ(ReadFileBytes(loaded.safetyCopy).value_or(""), bytes);
+        const std::string message = UnreadableDataFileMessage(loaded, data);
+        EXPECT_NE(message.find(PathToUtf8(loaded.safetyCopy)), std::string::npos) << bytes;
+        ASSERT_NE(loaded.document->GetRoot(), nullptr);
+        EXPECT_EQ(loaded.document->GetRoot()->GetName(), "root") << bytes;
+        EXPECT_EQ(loaded.document->GetRoot()->Child(0)->FindAttribute("n")->GetValue(), "A");
+        EXPECT_EQ(SaveDataFile(*loaded.document), SaveResult::Saved) << bytes;
+        EXPECT_EQ(ReadFileBytes(loaded.safetyCopy).value_or(""), bytes);
+    }
+}
+
 // A data file that exists but cannot be read at all (here a folder stands at its
 // name; a locked file is tried under Windows) is never written over.
 TEST(LoadDataFile, AFileThatCannotBeOpenedIsNeverWrittenOver) {

@@ -89,6 +89,14 @@ TEST(ParseDigits, DigitsOnlyWithin32Bits) {
         EXPECT_EQ(ParseDigits(text), expected) << text;
 }
 
+TEST(HexDigitValue, BothCasesAndNothingElse) {
+    const std::pair<char, int> cases[] = {{'0', 0},  {'9', 9},  {'a', 10},  {'f', 15},   {'A', 10},
+                                          {'F', 15}, {'g', -1}, {'G', -1},  {'/', -1},   {':', -1},
+                                          {'@', -1}, {'`', -1}, {'\0', -1}, {'\xCE', -1}};
+    for (const auto& [c, expected] : cases)
+        EXPECT_EQ(HexDigitValue(c), expected) << static_cast<int>(c);
+}
+
 TEST(FormatUnsigned, WritesThe32BitPattern) {
     EXPECT_EQ(FormatUnsigned(0), "0");
     EXPECT_EQ(FormatUnsigned(4294967295u), "4294967295");

@@ -20,9 +20,9 @@ struct Expectation {
 
 const std::map<std::string, Expectation>& Expectations() {
     static const std::map<std::string, Expectation> expectations = {
-        {"deep-nesting-closed.xml", {XmlDocument::Clean, true, 1}},
+        {"deep-nesting-closed.xml", {XmlDocument::NestedTooDeep, true, 1}},
         {"deep-nesting-unclosed.xml", {XmlDocument::UnclosedElement, false, 0}},
-        {"deep-nesting-empty-leaves.xml", {XmlDocument::Clean, true, 2}},
+        {"deep-nesting-empty-leaves.xml", {XmlDocument::NestedTooDeep, true, 2}},
         {"truncated-start-tag.xml", {XmlDocument::UnclosedElement, false, 0}},
         {"truncated-end-tag.xml", {XmlDocument::UnclosedElement, false, 0}},
         {"truncated-comment.xml", {XmlDocument::UnclosedElement, false, 0}},
@@ -34,7 +34,7 @@ const std::map<std::string, Expectation>& Expectations() {
         {"many-attributes.xml", {XmlDocument::Clean, true, 0}},
         {"huge-numeric-references.xml", {XmlDocument::Clean, true, 0}},
         {"surrogate-references.xml", {XmlDocument::Clean, true, 0}},
-        {"stray-end-tags.xml", {XmlDocument::Clean, true, 0}},
+        {"stray-end-tags.xml", {XmlDocument::ExtraTopLevelElement, true, 0}},
         {"utf16-odd-length.xml", {XmlDocument::Clean, true, 0}},
     };
     return expectations;

@@ -116,8 +116,10 @@ TEST(XmlReader, StatusAndRootForTextShapes) {
         {"<?xml?><r><u></r>", XmlDocument::UnclosedElement, "", "<?xml?>"},
         {"<?xml?><r>", XmlDocument::UnclosedElement, "", "<?xml?>"},
         {"<?xml?><!-- only a comment -->", XmlDocument::Clean, "", "<?xml?>"},
-        {"<?xml?><a/><b/>", XmlDocument::Clean, "a", "<?xml?>"},
-        {"<?xml?><a></a><b></b>", XmlDocument::Clean, "b", "<?xml?>"},
+        {"<?xml?><a/><b/>", XmlDocument::ExtraTopLevelElement, "a", "<?xml?>"},
+        {"<?xml?><a></a><b></b>", XmlDocument::ExtraTopLevelElement, "a", "<?xml?>"},
+        {"<?xml?><a></a><b/>", XmlDocument::ExtraTopLevelElement, "a", "<?xml?>"},
+        {"<?xml?><a/><b><c/></b>", XmlDocument::ExtraTopLevelElement, "a", "<?xml?>"},
         {"<?xml?><r><u n=\"A", XmlDocument::UnclosedElement, "", "<?xml?>"},
         {"<?xml?><u n=\"A", XmlDocument::Clean, "", "<?xml?>"},
         {"", XmlDocument::Clean, "root", kDeclaration},
@@ -271,6 +273,7 @@ TEST(XmlReader, NestingDeeperThanTheBoundIsNotRead) {
     for (unsigned i = 0; i < levels; ++i)
         text += "</a>";
     XmlDocument document(text, XmlDocument::FromText);
+    EXPECT_EQ(document.GetStatus(), XmlDocument::NestedTooDeep);
     ASSERT_NE(document.GetRoot(), nullptr);
     EXPECT_EQ(test::TreeDepth(*document.GetRoot()), kXmlMaxDepth - 1);
     EXPECT_TRUE(document.Verify());
@@ -281,8 +284,93 @@ TEST(XmlReader, NestingDeeperThanTheBoundIsNotRead) {
     for (unsigned i = 0; i < kXmlMaxDepth; ++i)
         shallow += "</a>";
     XmlDocument full(shallow, XmlDocument::FromText);
+    EXPECT_EQ(full.GetStatus(), XmlDocument::Clean);
     EXPECT_EQ(test::TreeDepth(*full.GetRoot()), kXmlMaxDepth - 1);
     EXPECT_EQ(test::ElementCount(*full.GetRoot()), kXmlMaxDepth);
+}
+
+// A second top-level element is not read: the first one stays the root, whole.
+TEST(XmlReader, SecondTopLevelElementKeepsTheFirstAsRoot) {
+    XmlDocument document("<?xml?><root><u n=\"A\"><y/></u></root><x><u n=\"B\"/></x>",
+                         XmlDocument::FromText);
+    EXPECT_EQ(document.GetStatus(), XmlDocument::ExtraTopLevelElement);
+    ASSERT_NE(document.GetRoot(), nullptr);
+    EXPECT_EQ(test::Written(*document.GetRoot()),
+              "<root>\r\n\t<u n=\"A\">\r\n\t\t<y/>\r\n\t</u>\r\n</root>\r\n");
+}
+
+// A name the reader cannot give (an element "< n=...>", an attribute " =...") would
+// make every save fail: such parts are left out and the load is flagged.
+TEST(XmlReader, PartsWithoutANameAreLeftOutAndFlagged) {
+    struct Case {
+        std::string text;
+        std::string written; // the root as written
+    };
+    const Case cases[] = {
+        {"<?xml?><r><u =\"x\" n=\"A\"/></r>", "<r>\r\n\t<u n=\"A\"/>\r\n</r>\r\n"},
+        {"<?xml?><r><u n=\"A\"/>< n=\"B\"/></r>", "<r>\r\n\t<u n=\"A\"/>\r\n</r>\r\n"},
+        {"<?xml?><r>< n=\"B\"><y/></><u n=\"A\"/></r>", "<r>\r\n\t<u n=\"A\"/>\r\n</r>\r\n"},
+        {"<?xml?><r \t=\"1\"><u/></r>", "<r>\r\n\t<u/>\r\n</r>\r\n"},
+    };
+    for (const Case& c : cases) {
+        XmlDocument document(c.text, XmlDocument::FromText);
+        EXPECT_EQ(document.GetStatus(), XmlDocument::EmptyName) << c.text;
+        ASSERT_NE(document.GetRoot(), nullptr) << c.text;
+        EXPECT_EQ(test::Written(*document.GetRoot()), c.written) << c.text;
+        EXPECT_TRUE(document.Verify()) << c.text;
+    }
+}
+
+// Odd text the reader takes as it is: whatever loads with status 0 must save, and what
+// was saved must load cleanly again.
+TEST(XmlReader, EveryCleanLoadSaves) {
+    const std::string texts[] = {
+        "<?xml?><r><u n='A'/></r>",
+        "<?xml?><r><u n/><u n=/><u n=\"\"/></r>",
+        "<?xml?><r><u n=\"a>b\" m=\"c/d\"/></r>",
+        "<?xml?><r><u n=\"1\"n=\"2\" n=\"3\"/></r>",
+        "<?xml?><r>&nbsp; & &#; &#x; a&b</r>",
+        "<?xml?><r><a></b></r>",
+        "<?xml?></x><r><u/></z></r></r></a>",
+        "<?xml?>text before<r/>text after",
+        "<?xml?><r><a/b><c x=y/z>text</c></a/b></r>",
+        "<?xml?><r><u n=\"A\" / ></r>",
+        "<?xml?><r><!----><!-- a -- b --></r><!-- after -->",
+        "<?xml?><![CDATA[outside]]><r><![CDATA[<inside>]]></r>",
+        "<?xml?><r><a c&d=\"&#65;\" e=\"&amp;&&#x41;\"/></r>",
+        "<?xml?><r><u\tn=\"1\"\r\nm=\"2\"/></r>",
+        "<?xml?><r><u n  =  \"1\"   /></r>",
+        "<?xml?><r>\xCE\xA9<\xCE\xA9 \xCE\xB1=\"\xCE\xB2\"/></r>",
+        "<?xml?><r><u n=\"A\"><y>text<!--c-->more<z/>tail</y></u></r>",
+        "  <?xml a=\"1\" ?>\n\n<r/>",
+    };
+    test::ScratchFolder folder;
+    const auto file = folder / "saved.xml";
+    // Element names pass through escaping when read, so a name holding "&" or "'"
+    // grows at each round; everything else reads back as it was saved.
+    const auto savesAndReloads = [&](XmlDocument& document, const std::string& text,
+                                     bool sameBytes) {
+        EXPECT_TRUE(document.Verify()) << text;
+        EXPECT_EQ(document.Save(file), 1) << text;
+        XmlDocument saved(file);
+        EXPECT_EQ(saved.GetStatus(), XmlDocument::Clean) << text;
+        if (sameBytes) {
+            EXPECT_EQ(saved.SaveToString(), document.SaveToString()) << text;
+        }
+    };
+    for (const std::string& text : texts) {
+        XmlDocument document(text, XmlDocument::FromText);
+        EXPECT_EQ(document.GetStatus(), XmlDocument::Clean) << text;
+        ASSERT_NE(document.GetRoot(), nullptr) << text;
+        savesAndReloads(document, text, true);
+    }
+    // The hostile files that load cleanly too.
+    for (const auto& entry : std::filesystem::directory_iterator(test::DataFile("xml-hostile"))) {
+        const std::string text = LoadFileText(entry.path()).value();
+        XmlDocument document(text, XmlDocument::FromText);
+        if (document.GetStatus() == XmlDocument::Clean && document.GetRoot())
+            savesAndReloads(document, text, false);
+    }
 }
 
 TEST(XmlReader, RepeatedNamesAndValuesStayIndependent) {
