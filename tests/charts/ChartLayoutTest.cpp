@@ -394,8 +394,8 @@ TEST(LayOutChart, ValueAxisTicksAreRoundAndShowPercentages) {
         << step;
 
     model.asPercentage = false;
-    for (const Primitive* text :
-         WithRole(LayOutChart(model, DefaultChartStyle(), 984, 518), PrimitiveRole::ValueLabel, PrimitiveKind::Text))
+    const ChartScene plain = LayOutChart(model, DefaultChartStyle(), 984, 518);
+    for (const Primitive* text : WithRole(plain, PrimitiveRole::ValueLabel, PrimitiveKind::Text))
         EXPECT_NE(text->text.back(), '%') << text->text;
 }
 
