@@ -11,9 +11,12 @@
 // Memory: a document read from a text keeps that text, and the elements and
 // attributes the reader builds live in one arena of the document (large blocks handed
 // out in order), their names and values being slices of the text wherever they need
-// no rewriting. All of it goes at once with the document. Elements and attributes
-// built by callers are ordinary heap objects that own their texts; they may be given
-// to a tree read from a file and are then destroyed with it.
+// no rewriting. An element read is followed in the arena by the attributes of its
+// start tag, an array of small records; once its attributes change they are listed
+// apart, and the records stay where they are, so that an attribute keeps its address
+// while others are added or removed. All of it goes at once with the document.
+// Elements and attributes built by callers are ordinary heap objects that own their
+// texts; they may be given to a tree read from a file and are then destroyed with it.
 //
 // Stored form: names, attribute values and text items are kept escaped, exactly as
 // they stand in a file; readers unescape on the way out unless asked for the raw
