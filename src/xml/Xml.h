@@ -11,9 +11,12 @@
 // Memory: a document read from a text keeps that text, and the elements and
 // attributes the reader builds live in one arena of the document (large blocks handed
 // out in order), their names and values being slices of the text wherever they need
-// no rewriting. All of it goes at once with the document. Elements and attributes
-// built by callers are ordinary heap objects that own their texts; they may be given
-// to a tree read from a file and are then destroyed with it.
+// no rewriting. An element read is followed in the arena by the attributes of its
+// start tag, an array of small records; once its attributes change they are listed
+// apart, and the records stay where they are, so that an attribute keeps its address
+// while others are added or removed. All of it goes at once with the document.
+// Elements and attributes built by callers are ordinary heap objects that own their
+// texts; they may be given to a tree read from a file and are then destroyed with it.
 //
 // Stored form: names, attribute values and text items are kept escaped, exactly as
 // they stand in a file; readers unescape on the way out unless asked for the raw
@@ -25,6 +28,7 @@
 // document, so it is never saved over a good file. Elements nested deeper than
 // kXmlMaxDepth levels are not read, so hostile input cannot exhaust the stack; the
 // document's status then says that the tree holds less than the text.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -87,6 +91,15 @@ private:
     size_t size_;
 };
 
+// An attribute's own texts, when they are not slices of a document's text: the stored
+// name and then the stored value follow this header in one block.
+struct XmlAttributeTexts {
+    uint32_t nameSize;
+    uint32_t valueSize : 31;
+    uint32_t inArena : 1; // the block belongs to a document's arena, not to the attribute
+    const char* Chars() const { return reinterpret_cast<const char*>(this + 1); }
+};
+
 class XmlAttribute {
 public:
     // With raw false both strings are escaped on storage; with raw true stored as given.
@@ -97,8 +110,8 @@ public:
 
     std::string GetName(bool raw = false) const;
     std::string GetValue(bool raw = false) const;
-    std::string_view StoredName() const { return {name_, nameSize_}; }
-    std::string_view StoredValue() const { return {value_, valueSize_}; }
+    inline std::string_view StoredName() const;
+    inline std::string_view StoredValue() const;
     void SetName(std::string_view name, bool raw = false); // trailing blanks (0x20) removed
     void SetValue(std::string_view text, bool raw = false);
     // The unescaped value read as a saturating signed decimal integer (0 without digits).
@@ -108,19 +121,69 @@ public:
 private:
     friend class XmlElement;
     friend class detail::TreeBuilder;
-    // An attribute in its owner's arena, texts set by the builder.
-    explicit XmlAttribute(XmlElement* owner);
-    // Replaces both stored texts (either may point into the present ones).
+    // Where a read attribute's texts stand in its owner's start tag: the name counted from
+    // the start of the owner's name, the value from the end of the attribute's name.
+    struct Slice {
+        uint32_t nameOffset;
+        uint8_t nameSize;
+        uint8_t valueGap;
+        uint16_t valueSize;
+    };
+    // A record that the reader fills in, placed right after its owner.
+    XmlAttribute() : texts_(nullptr) {}
+    // Slices while the owner keeps its attributes as the reader found them.
+    inline bool IsSlice() const;
+    // Replaces both stored texts (either may point into the present ones) by a copy of
+    // its own.
     void StoreTexts(std::string_view name, std::string_view value);
+    void ReleaseTexts();
 
     XmlElement* owner_ = nullptr;
-    const char* name_ = "";
-    const char* value_ = "";
-    uint32_t nameSize_ = 0;
-    uint32_t valueSize_ : 31;
-    // In an arena the texts belong to the arena; on the heap to this attribute, as one
-    // block (the name, then the value) starting at name_.
-    uint32_t inArena_ : 1;
+    union {
+        Slice slice_;
+        XmlAttributeTexts* texts_; // nullptr when both texts are empty
+    };
+};
+
+// A view of an element's attributes, yielding raw pointers in document order.
+class XmlAttributeRange {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = XmlAttribute*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = XmlAttribute* const*;
+        using reference = XmlAttribute*;
+        iterator(XmlAttribute* records, XmlAttribute* const* list, size_t index)
+            : records_(records), list_(list), index_(index) {}
+        XmlAttribute* operator*() const { return records_ ? records_ + index_ : list_[index_]; }
+        iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        bool operator==(const iterator& other) const { return index_ == other.index_; }
+        bool operator!=(const iterator& other) const { return index_ != other.index_; }
+
+    private:
+        XmlAttribute* records_;
+        XmlAttribute* const* list_;
+        size_t index_;
+    };
+    XmlAttributeRange() = default;
+    // Either an array of attributes (`records`) or a list of pointers to them.
+    XmlAttributeRange(XmlAttribute* records, XmlAttribute* const* list, size_t size)
+        : records_(records), list_(list), size_(size) {}
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    XmlAttribute* operator[](size_t i) const { return records_ ? records_ + i : list_[i]; }
+    iterator begin() const { return {records_, list_, 0}; }
+    iterator end() const { return {records_, list_, size_}; }
+
+private:
+    XmlAttribute* records_ = nullptr;
+    XmlAttribute* const* list_ = nullptr;
+    size_t size_ = 0;
 };
 
 // A comment or CDATA section: raw text and the number of child elements before it.
@@ -184,7 +247,7 @@ public:
 
     std::string GetName(bool raw = false) const;
     std::string_view StoredName() const { return {name_, nameSize_}; }
-    XmlElement* Parent() const { return parent_; }
+    XmlElement* Parent() const { return holdsArena_ ? nullptr : parent_; }
 
     // Children, in document order.
     size_t ChildCount() const { return childCount_; }
@@ -207,8 +270,12 @@ public:
     // not added to it. Format settings are not copied.
     std::unique_ptr<XmlElement> Duplicate(XmlElement* newParent = nullptr) const;
 
-    size_t AttributeCount() const { return attributeCount_; }
-    XmlRange<XmlAttribute> Attributes() const { return {attributes_, attributeCount_}; }
+    size_t AttributeCount() const { return listed_ ? extra_->attributes.size() : recordCount_; }
+    XmlAttributeRange Attributes() const {
+        if (listed_)
+            return {nullptr, extra_->attributes.data(), extra_->attributes.size()};
+        return {Records(), nullptr, recordCount_};
+    }
     // Exact, case-sensitive match on unescaped names. When missing: nullptr, or with
     // create a new attribute (value given, escaped) appended at the end.
     XmlAttribute* FindAttribute(std::string_view name, bool create = false,
@@ -221,17 +288,17 @@ public:
     size_t RemoveAttribute(size_t index);
 
     // Mixed content by index; nullptr when out of range.
-    size_t CommentCount() const { return mixed_ ? mixed_->comments.size() : 0; }
+    size_t CommentCount() const { return extra_ ? extra_->comments.size() : 0; }
     const XmlComment* Comment(size_t index) const {
-        return index < CommentCount() ? mixed_->comments[index].get() : nullptr;
+        return index < CommentCount() ? extra_->comments[index].get() : nullptr;
     }
-    size_t TextCount() const { return mixed_ ? mixed_->texts.size() : 0; }
+    size_t TextCount() const { return extra_ ? extra_->texts.size() : 0; }
     const XmlText* Text(size_t index) const {
-        return index < TextCount() ? mixed_->texts[index].get() : nullptr;
+        return index < TextCount() ? extra_->texts[index].get() : nullptr;
     }
-    size_t CDataCount() const { return mixed_ ? mixed_->cdata.size() : 0; }
+    size_t CDataCount() const { return extra_ ? extra_->cdata.size() : 0; }
     const XmlCData* CData(size_t index) const {
-        return index < CDataCount() ? mixed_->cdata[index].get() : nullptr;
+        return index < CDataCount() ? extra_->cdata[index].get() : nullptr;
     }
     // Adds a text item (escaped on storage) at a position (number of children before it).
     size_t AddText(std::string_view text, uint32_t position);
@@ -240,7 +307,7 @@ public:
     void AddComment(std::string_view text, uint32_t position);
     void AddCData(std::string_view text, uint32_t position);
 
-    const XmlFormat& Format() const { return format_; }
+    const XmlFormat& Format() const;
     void SetFormat(const XmlFormat& format); // this element and every descendant
 
     // Sound when every element has a name, every attribute a name, and every node is
@@ -251,17 +318,33 @@ private:
     friend class XmlDocument;
     friend class XmlAttribute;
     friend class detail::TreeBuilder;
-    // Most elements carry no mixed content, so it lives apart and is created on demand.
-    struct MixedContent {
+    // What most elements lack lives apart and is created on demand: mixed content, a
+    // format of their own, and the list of attributes once they are no longer exactly
+    // those the reader found.
+    struct Extra {
+        std::vector<XmlAttribute*> attributes; // when listed_
         std::vector<std::unique_ptr<XmlComment>> comments;
         std::vector<std::unique_ptr<XmlText>> texts;
         std::vector<std::unique_ptr<XmlCData>> cdata;
+        XmlFormat format;
     };
-    // An element in `arena`, name and attributes set by the builder.
+    // An element in an arena, name and attributes set by the builder. Without a parent it
+    // is a top-level element and keeps the arena in place of a parent.
     XmlElement(detail::XmlArena* arena, XmlElement* parent);
-    MixedContent& Mixed();
+    // The attributes read with the element: an array right after it, in the same memory.
+    XmlAttribute* Records() const {
+        return reinterpret_cast<XmlAttribute*>(
+            const_cast<char*>(reinterpret_cast<const char*>(this) + sizeof(XmlElement)));
+    }
+    bool IsRecord(const XmlAttribute* attribute) const;
+    Extra& More();
+    // Turns the attributes into a list of their own texts, so that they can be changed,
+    // added to and removed; their addresses stay.
+    void ListAttributes();
     void ApplyStartTag(std::string_view text);
     bool VerifyOwnParts() const;
+    // The arena of an element in one: kept by the top-level element of its tree.
+    detail::XmlArena* Arena() const;
     // Memory for this element's own parts: from its arena, or from the heap.
     void* Allocate(size_t size);
     void Release(void* memory);
@@ -270,22 +353,44 @@ private:
     void AppendAttribute(XmlAttribute* attribute);
     // Ends a child or attribute of this element (its memory stays when in an arena).
     static void Dispose(XmlElement* element);
-    static void Dispose(XmlAttribute* attribute);
+    void Dispose(XmlAttribute* attribute);
     void ReleaseOwnParts();
 
-    XmlElement* parent_ = nullptr;
-    detail::XmlArena* arena_ = nullptr; // nullptr: a heap element that owns its parts
+    // Elements are the bulk of a tree: every field counts.
+    union {
+        XmlElement* parent_ = nullptr;
+        detail::XmlArena* arena_; // when holdsArena_
+    };
     const char* name_ = "";
-    uint32_t nameSize_ = 0;
+    XmlElement** children_ = nullptr;
+    Extra* extra_ = nullptr;
+    uint32_t nameSize_ : 30;
+    uint32_t inArena_ : 1;    // the element and its records live in an arena
+    uint32_t holdsArena_ : 1; // a top-level element in an arena, which it keeps
     uint32_t childCount_ = 0;
     uint32_t childCapacity_ = 0;
-    uint32_t attributeCount_ = 0;
-    uint32_t attributeCapacity_ = 0;
-    XmlElement** children_ = nullptr;
-    XmlAttribute** attributes_ = nullptr;
-    MixedContent* mixed_ = nullptr;
-    XmlFormat format_;
+    uint32_t recordCount_ : 30;
+    uint32_t listed_ : 1; // the attributes are extra_->attributes, not the records
+    uint32_t sliced_ : 1; // the records are slices of the text they were read from
 };
+
+inline bool XmlAttribute::IsSlice() const {
+    return owner_ && owner_->sliced_;
+}
+
+inline std::string_view XmlAttribute::StoredName() const {
+    if (IsSlice())
+        return {owner_->name_ + slice_.nameOffset, slice_.nameSize};
+    return texts_ ? std::string_view(texts_->Chars(), texts_->nameSize) : std::string_view();
+}
+
+inline std::string_view XmlAttribute::StoredValue() const {
+    if (IsSlice())
+        return {owner_->name_ + slice_.nameOffset + slice_.nameSize + slice_.valueGap,
+                slice_.valueSize};
+    return texts_ ? std::string_view(texts_->Chars() + texts_->nameSize, texts_->valueSize)
+                  : std::string_view();
+}
 
 class XmlProlog {
 public:

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
+namespace tesvo {
+struct XmlAttributeTexts;
+}
+
 namespace tesvo::detail {
 
 class XmlArena {
@@ -48,5 +52,10 @@ private:
     size_t nextBlockSize_;
     bool hasOutsideParts_ = false;
 };
+
+// An attribute's texts in a block of their own: in `arena` when given, else on the heap
+// (then the attribute frees it). nullptr when both are empty.
+XmlAttributeTexts* NewAttributeTexts(XmlArena* arena, std::string_view name,
+                                     std::string_view value);
 
 } // namespace tesvo::detail

@@ -276,6 +276,8 @@ void XmlElement::ApplyStartTag(std::string_view text) {
         [this](std::string_view name, bool) {
             if (name.empty())
                 return;
+            if (name.size() >= (size_t{1} << 30))
+                throw std::length_error("XML text too long");
             char* copy = new char[name.size()];
             std::memcpy(copy, name.data(), name.size());
             name_ = copy;
@@ -294,32 +296,48 @@ class TreeBuilder {
 public:
     explicit TreeBuilder(XmlArena& arena) : arena_(arena) {}
 
-    // An element from its start tag (a slice of the document's text). A nameless
-    // attribute is left out and `nameless` set.
+    // An element from its start tag (a slice of the document's text), its attributes
+    // right after it. A nameless attribute is left out and `nameless` set.
     XmlElement* NewElement(XmlElement* parent, std::string_view startTag, bool& nameless) {
-        auto* element = new (arena_.Allocate(sizeof(XmlElement))) XmlElement(&arena_, parent);
         spans_.clear();
+        std::string_view name;
+        bool nameIsSlice = true;
         ScanStartTag(
             startTag,
-            [&](std::string_view name, bool slice) {
-                const std::string_view kept = slice ? name : arena_.Copy(name);
-                element->name_ = kept.data();
-                element->nameSize_ = static_cast<uint32_t>(kept.size());
+            [&](std::string_view scanned, bool slice) {
+                name = slice ? scanned : arena_.Copy(scanned);
+                nameIsSlice = slice;
             },
-            [&](std::string_view name, std::string_view value) {
-                if (name.empty())
+            [&](std::string_view attributeName, std::string_view value) {
+                if (attributeName.empty())
                     nameless = true;
                 else
-                    spans_.push_back({name, value});
+                    spans_.push_back({attributeName, value});
             });
-        if (!spans_.empty())
-            SetAttributes(*element);
+        const size_t count = spans_.size();
+        if (count >= (size_t{1} << 30) || name.size() >= (size_t{1} << 30))
+            throw std::length_error("XML start tag too long");
+        void* memory = arena_.Allocate(sizeof(XmlElement) + count * sizeof(XmlAttribute));
+        auto* element = new (memory) XmlElement(&arena_, parent);
+        element->name_ = name.data();
+        element->nameSize_ = static_cast<uint32_t>(name.size());
+        if (count > 0)
+            SetAttributes(*element, nameIsSlice);
         return element;
     }
 
     // The children of `parent`, in one list of their exact number.
     void SetChildren(XmlElement& parent, XmlElement* const* children, size_t count) {
-        parent.ReserveChildren(count);
+        if (count == 0)
+            return;
+        if (parent.children_ || count > UINT32_MAX / 2) {
+            parent.ReserveChildren(count);
+        } else {
+            // Exactly as many as there are: most elements read have one to three children.
+            parent.children_ =
+                static_cast<XmlElement**>(arena_.Allocate(count * sizeof(XmlElement*)));
+            parent.childCapacity_ = static_cast<uint32_t>(count);
+        }
         for (size_t i = 0; i < count; ++i) {
             children[i]->parent_ = &parent;
             parent.children_[parent.childCount_++] = children[i];
@@ -328,8 +346,8 @@ public:
 
     // Undoes what a reading left outside the arena, before the text is read again.
     static void DropMixedContent(XmlElement& element) {
-        delete element.mixed_;
-        element.mixed_ = nullptr;
+        delete element.extra_;
+        element.extra_ = nullptr;
     }
     static void DropPrologComments(XmlProlog& prolog, size_t kept) {
         prolog.comments_.resize(kept);
@@ -341,26 +359,40 @@ private:
         std::string_view value;
     };
 
-    void SetAttributes(XmlElement& element) {
-        const size_t count = spans_.size();
-        if (count > UINT32_MAX / 2)
-            throw std::length_error("too many XML attributes");
-        auto** list = static_cast<XmlAttribute**>(arena_.Allocate(count * sizeof(XmlAttribute*)));
-        auto* attributes =
-            static_cast<XmlAttribute*>(arena_.Allocate(count * sizeof(XmlAttribute)));
-        for (size_t i = 0; i < count; ++i) {
-            XmlAttribute* attribute = new (attributes + i) XmlAttribute(&element);
-            attribute->name_ = spans_[i].name.data();
-            attribute->nameSize_ = static_cast<uint32_t>(spans_[i].name.size());
-            attribute->value_ = spans_[i].value.data();
-            if (spans_[i].value.size() > INT32_MAX)
-                throw std::length_error("XML value too long");
-            attribute->valueSize_ = static_cast<uint32_t>(spans_[i].value.size());
-            list[i] = attribute;
+    // Where a slice is too far from its element's name (or the name is no slice), the
+    // record keeps copies in the arena instead.
+    static bool FitsSlice(const Span& span, std::string_view elementName) {
+        const size_t nameOffset = static_cast<size_t>(span.name.data() - elementName.data());
+        const size_t gap =
+            static_cast<size_t>(span.value.data() - (span.name.data() + span.name.size()));
+        return nameOffset <= UINT32_MAX && span.name.size() <= UINT8_MAX && gap <= UINT8_MAX &&
+               span.value.size() <= UINT16_MAX;
+    }
+
+    void SetAttributes(XmlElement& element, bool nameIsSlice) {
+        const std::string_view name = element.StoredName();
+        bool sliced = nameIsSlice;
+        for (size_t i = 0; sliced && i < spans_.size(); ++i)
+            sliced = FitsSlice(spans_[i], name);
+        XmlAttribute* records = element.Records();
+        for (size_t i = 0; i < spans_.size(); ++i) {
+            XmlAttribute* record = new (records + i) XmlAttribute();
+            record->owner_ = &element;
+            const Span& span = spans_[i];
+            if (sliced) {
+                XmlAttribute::Slice slice;
+                slice.nameOffset = static_cast<uint32_t>(span.name.data() - name.data());
+                slice.nameSize = static_cast<uint8_t>(span.name.size());
+                slice.valueGap =
+                    static_cast<uint8_t>(span.value.data() - (span.name.data() + span.name.size()));
+                slice.valueSize = static_cast<uint16_t>(span.value.size());
+                record->slice_ = slice;
+            } else {
+                record->texts_ = NewAttributeTexts(&arena_, span.name, span.value);
+            }
         }
-        element.attributes_ = list;
-        element.attributeCount_ = static_cast<uint32_t>(count);
-        element.attributeCapacity_ = static_cast<uint32_t>(count);
+        element.recordCount_ = static_cast<uint32_t>(spans_.size());
+        element.sliced_ = sliced;
     }
 
     XmlArena& arena_;

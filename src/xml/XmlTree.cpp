@@ -86,39 +86,57 @@ XmlVersion GetXmlVersion() {
 // XmlAttribute
 
 XmlAttribute::XmlAttribute(std::string_view name, std::string_view value, bool raw)
-    : valueSize_(0), inArena_(false) {
+    : texts_(nullptr) {
     if (raw)
         StoreTexts(WithoutTrailingSpaces(name), value);
     else
         StoreTexts(Escape(WithoutTrailingSpaces(name)), Escape(value));
 }
 
-XmlAttribute::XmlAttribute(XmlElement* owner) : owner_(owner), valueSize_(0), inArena_(true) {}
-
 XmlAttribute::~XmlAttribute() {
-    if (!inArena_ && nameSize_ + valueSize_ > 0)
-        delete[] name_;
+    if (!IsSlice())
+        ReleaseTexts();
 }
 
-void XmlAttribute::StoreTexts(std::string_view name, std::string_view value) {
+void XmlAttribute::ReleaseTexts() {
+    if (texts_ && !texts_->inArena)
+        delete[] reinterpret_cast<char*>(texts_);
+    texts_ = nullptr;
+}
+
+namespace detail {
+
+// A block of both texts after their sizes: in `arena` when given, else on the heap.
+XmlAttributeTexts* NewAttributeTexts(XmlArena* arena, std::string_view name,
+                                     std::string_view value) {
     constexpr size_t kLargest = INT32_MAX; // the value's size has 31 bits
     if (name.size() > kLargest || value.size() > kLargest - name.size())
         throw std::length_error("XML text too long");
-    const size_t size = name.size() + value.size();
-    char* chars = nullptr;
-    if (size > 0)
-        chars = inArena_ ? static_cast<char*>(owner_->arena_->Allocate(size)) : new char[size];
-    // Both texts are copied before the old block goes: either may point into it.
+    if (name.empty() && value.empty())
+        return nullptr;
+    const size_t size = sizeof(XmlAttributeTexts) + name.size() + value.size();
+    char* block = arena ? static_cast<char*>(arena->Allocate(size)) : new char[size];
+    auto* texts = reinterpret_cast<XmlAttributeTexts*>(block);
+    texts->nameSize = static_cast<uint32_t>(name.size());
+    texts->valueSize = static_cast<uint32_t>(value.size());
+    texts->inArena = arena != nullptr;
+    char* chars = block + sizeof(XmlAttributeTexts);
     if (!name.empty())
         std::memcpy(chars, name.data(), name.size());
     if (!value.empty())
         std::memcpy(chars + name.size(), value.data(), value.size());
-    if (!inArena_ && nameSize_ + valueSize_ > 0)
-        delete[] name_;
-    name_ = size > 0 ? chars : "";
-    value_ = size > 0 ? chars + name.size() : "";
-    nameSize_ = static_cast<uint32_t>(name.size());
-    valueSize_ = static_cast<uint32_t>(value.size());
+    return texts;
+}
+
+} // namespace detail
+
+void XmlAttribute::StoreTexts(std::string_view name, std::string_view value) {
+    if (IsSlice())
+        owner_->ListAttributes();
+    // Both texts are copied before the old block goes: either may point into it.
+    XmlAttributeTexts* texts = detail::NewAttributeTexts(nullptr, name, value);
+    ReleaseTexts();
+    texts_ = texts;
 }
 
 std::string XmlAttribute::GetName(bool raw) const {
@@ -151,13 +169,19 @@ std::string XmlText::GetText(bool raw) const {
 // ---------------------------------------------------------------------------------------------
 // XmlElement
 
+namespace {
+// Element names have 30 bits for their size.
+constexpr size_t kLargestName = (size_t{1} << 30) - 1;
+} // namespace
+
 XmlElement::XmlElement(XmlElement* parent, std::string_view text, bool literalName)
-    : parent_(parent) {
+    : parent_(parent), nameSize_(0), inArena_(false), holdsArena_(false), recordCount_(0),
+      listed_(false), sliced_(false) {
     if (!literalName) {
         ApplyStartTag(text);
         return;
     }
-    if (text.size() > UINT32_MAX)
+    if (text.size() > kLargestName)
         throw std::length_error("XML text too long");
     if (!text.empty()) {
         char* name = new char[text.size()];
@@ -168,7 +192,11 @@ XmlElement::XmlElement(XmlElement* parent, std::string_view text, bool literalNa
 }
 
 XmlElement::XmlElement(detail::XmlArena* arena, XmlElement* parent)
-    : parent_(parent), arena_(arena) {}
+    : parent_(parent), nameSize_(0), inArena_(true), holdsArena_(parent == nullptr),
+      recordCount_(0), listed_(false), sliced_(false) {
+    if (!parent)
+        arena_ = arena;
+}
 
 XmlElement::~XmlElement() {
     ReleaseOwnParts();
@@ -192,36 +220,94 @@ XmlElement::~XmlElement() {
 }
 
 void XmlElement::ReleaseOwnParts() {
-    for (uint32_t i = 0; i < attributeCount_; ++i)
-        Dispose(attributes_[i]);
-    attributeCount_ = 0;
-    Release(attributes_);
-    attributes_ = nullptr;
-    delete mixed_;
-    mixed_ = nullptr;
-    if (!arena_ && nameSize_ > 0)
+    if (listed_) {
+        for (XmlAttribute* attribute : extra_->attributes)
+            Dispose(attribute);
+    } else if (!sliced_) {
+        for (uint32_t i = 0; i < recordCount_; ++i)
+            Records()[i].~XmlAttribute();
+    }
+    recordCount_ = 0;
+    listed_ = false;
+    sliced_ = false;
+    delete extra_;
+    extra_ = nullptr;
+    if (!inArena_ && nameSize_ > 0)
         delete[] name_;
     nameSize_ = 0;
 }
 
+const XmlFormat& XmlElement::Format() const {
+    static const XmlFormat kCreationDefaults;
+    return extra_ ? extra_->format : kCreationDefaults;
+}
+
+detail::XmlArena* XmlElement::Arena() const {
+    if (!inArena_)
+        return nullptr;
+    const XmlElement* element = this;
+    while (!element->holdsArena_)
+        element = element->parent_;
+    return element->arena_;
+}
+
+XmlElement::Extra& XmlElement::More() {
+    if (!extra_) {
+        // The extra parts live on the heap, also for elements in an arena.
+        if (inArena_)
+            Arena()->NoteOutsidePart();
+        extra_ = new Extra;
+    }
+    return *extra_;
+}
+
+bool XmlElement::IsRecord(const XmlAttribute* attribute) const {
+    const auto address = reinterpret_cast<uintptr_t>(attribute);
+    const auto first = reinterpret_cast<uintptr_t>(Records());
+    return address >= first && address < first + recordCount_ * sizeof(XmlAttribute);
+}
+
+void XmlElement::ListAttributes() {
+    if (listed_)
+        return;
+    Extra& extra = More();
+    extra.attributes.reserve(recordCount_);
+    XmlAttribute* records = Records();
+    if (sliced_) {
+        // The texts stay where they are (in the document's text) while each record
+        // gets a block of its own.
+        std::vector<std::pair<std::string_view, std::string_view>> texts;
+        texts.reserve(recordCount_);
+        for (uint32_t i = 0; i < recordCount_; ++i)
+            texts.emplace_back(records[i].StoredName(), records[i].StoredValue());
+        sliced_ = false;
+        detail::XmlArena* arena = Arena();
+        for (uint32_t i = 0; i < recordCount_; ++i)
+            records[i].texts_ = detail::NewAttributeTexts(arena, texts[i].first, texts[i].second);
+    }
+    for (uint32_t i = 0; i < recordCount_; ++i)
+        extra.attributes.push_back(records + i);
+    listed_ = true;
+}
+
 void* XmlElement::Allocate(size_t size) {
-    return arena_ ? arena_->Allocate(size) : ::operator new(size);
+    return inArena_ ? Arena()->Allocate(size) : ::operator new(size);
 }
 
 void XmlElement::Release(void* memory) {
-    if (!arena_)
+    if (!inArena_)
         ::operator delete(memory);
 }
 
 void XmlElement::Dispose(XmlElement* element) {
-    if (element->arena_)
+    if (element->inArena_)
         element->~XmlElement();
     else
         delete element;
 }
 
 void XmlElement::Dispose(XmlAttribute* attribute) {
-    if (attribute->inArena_)
+    if (IsRecord(attribute))
         attribute->~XmlAttribute();
     else
         delete attribute;
@@ -268,8 +354,8 @@ XmlElement* XmlElement::AddChild(std::unique_ptr<XmlElement> child) {
     if (!child)
         return nullptr;
     Grow(children_, childCount_, childCapacity_, size_t{childCount_} + 1);
-    if (arena_)
-        arena_->NoteOutsidePart();
+    if (inArena_)
+        Arena()->NoteOutsidePart();
     child->parent_ = this;
     children_[childCount_++] = child.release();
     return children_[childCount_ - 1];
@@ -305,16 +391,17 @@ std::unique_ptr<XmlElement> XmlElement::Duplicate(XmlElement* newParent) const {
     // An exact copy: the stored forms are copied as they are, so the copy writes the
     // same bytes as the original.
     auto copy = std::make_unique<XmlElement>(newParent, StoredName(), true);
-    copy->Grow(copy->attributes_, 0, copy->attributeCapacity_, attributeCount_);
+    copy->ListAttributes();
+    copy->extra_->attributes.reserve(AttributeCount());
     for (const XmlAttribute* attribute : Attributes())
         copy->AppendAttribute(
             new XmlAttribute(attribute->StoredName(), attribute->StoredValue(), true));
-    if (mixed_) {
-        for (const auto& comment : mixed_->comments)
+    if (extra_) {
+        for (const auto& comment : extra_->comments)
             copy->AddComment(comment->Text(), comment->Position());
-        for (const auto& text : mixed_->texts)
+        for (const auto& text : extra_->texts)
             copy->AddStoredText(text->StoredText(), text->Position());
-        for (const auto& cdata : mixed_->cdata)
+        for (const auto& cdata : extra_->cdata)
             copy->AddCData(cdata->Text(), cdata->Position());
     }
     copy->ReserveChildren(childCount_);
@@ -334,86 +421,72 @@ XmlAttribute* XmlElement::FindAttribute(std::string_view name, bool create,
     if (!create)
         return nullptr;
     AppendAttribute(NewAttribute(Escape(WithoutTrailingSpaces(name)), Escape(value)));
-    return attributes_[attributeCount_ - 1];
+    return extra_->attributes.back();
 }
 
-// An attribute of this element's kind: in its arena, or on the heap.
+// Attributes added after reading are heap objects of their own, also for elements in an
+// arena: the records read with an element have no room for more.
 XmlAttribute* XmlElement::NewAttribute(std::string_view storedName, std::string_view storedValue) {
-    if (!arena_)
-        return new XmlAttribute(storedName, storedValue, true);
-    auto* attribute = new (arena_->Allocate(sizeof(XmlAttribute))) XmlAttribute(this);
-    attribute->StoreTexts(storedName, storedValue);
-    return attribute;
+    return new XmlAttribute(storedName, storedValue, true);
 }
 
 void XmlElement::AppendAttribute(XmlAttribute* attribute) {
-    Grow(attributes_, attributeCount_, attributeCapacity_, size_t{attributeCount_} + 1);
+    ListAttributes();
+    if (extra_->attributes.size() >= UINT32_MAX / 2)
+        throw std::length_error("too many XML nodes");
     attribute->owner_ = this;
-    attributes_[attributeCount_++] = attribute;
+    extra_->attributes.push_back(attribute);
 }
 
 size_t XmlElement::AddAttribute(std::unique_ptr<XmlAttribute> attribute) {
-    if (attribute) {
-        if (arena_ && !attribute->inArena_)
-            arena_->NoteOutsidePart();
+    if (attribute)
         AppendAttribute(attribute.release());
-    }
-    return attributeCount_;
+    return AttributeCount();
 }
 
 size_t XmlElement::AddAttribute(std::string_view name, std::string_view value) {
     AppendAttribute(NewAttribute(Escape(WithoutTrailingSpaces(name)), Escape(value)));
-    return attributeCount_;
+    return AttributeCount();
 }
 
 void XmlElement::RemoveAllAttributes() {
-    for (uint32_t i = 0; i < attributeCount_; ++i)
-        Dispose(attributes_[i]);
-    attributeCount_ = 0;
+    ListAttributes();
+    for (XmlAttribute* attribute : extra_->attributes)
+        Dispose(attribute);
+    extra_->attributes.clear();
 }
 
 size_t XmlElement::RemoveAttribute(size_t index) {
-    if (index < attributeCount_) {
-        XmlAttribute* removed = attributes_[index];
-        std::memmove(attributes_ + index, attributes_ + index + 1,
-                     (attributeCount_ - index - 1) * sizeof(XmlAttribute*));
-        --attributeCount_;
+    if (index < AttributeCount()) {
+        ListAttributes();
+        XmlAttribute* removed = extra_->attributes[index];
+        extra_->attributes.erase(extra_->attributes.begin() + static_cast<std::ptrdiff_t>(index));
         Dispose(removed);
     }
-    return attributeCount_;
-}
-
-XmlElement::MixedContent& XmlElement::Mixed() {
-    if (!mixed_) {
-        // Mixed content is rare and lives on the heap, also for elements in an arena.
-        if (arena_)
-            arena_->NoteOutsidePart();
-        mixed_ = new MixedContent;
-    }
-    return *mixed_;
+    return AttributeCount();
 }
 
 size_t XmlElement::AddText(std::string_view text, uint32_t position) {
     AddStoredText(Escape(text), position);
-    return mixed_->texts.size();
+    return extra_->texts.size();
 }
 
 void XmlElement::AddStoredText(std::string_view storedText, uint32_t position) {
     auto text = std::make_unique<XmlText>(storedText, position);
     text->owner_ = this;
-    Mixed().texts.push_back(std::move(text));
+    More().texts.push_back(std::move(text));
 }
 
 void XmlElement::AddComment(std::string_view text, uint32_t position) {
     auto comment = std::make_unique<XmlComment>(text, position);
     comment->owner_ = this;
-    Mixed().comments.push_back(std::move(comment));
+    More().comments.push_back(std::move(comment));
 }
 
 void XmlElement::AddCData(std::string_view text, uint32_t position) {
     auto cdata = std::make_unique<XmlCData>(text, position);
     cdata->owner_ = this;
-    Mixed().cdata.push_back(std::move(cdata));
+    More().cdata.push_back(std::move(cdata));
 }
 
 void XmlElement::SetFormat(const XmlFormat& format) {
@@ -423,7 +496,12 @@ void XmlElement::SetFormat(const XmlFormat& format) {
     while (!pending.empty()) {
         XmlElement* element = pending.back();
         pending.pop_back();
-        element->format_ = clamped;
+        const XmlFormat& present = element->Format();
+        // Elements without parts of their own keep the creation defaults without one.
+        if (element->extra_ || present.indentWithSpaces != clamped.indentWithSpaces ||
+            present.indentCount != clamped.indentCount ||
+            present.inlineFlags != clamped.inlineFlags)
+            element->More().format = clamped;
         pending.insert(pending.end(), element->children_,
                        element->children_ + element->childCount_);
     }
@@ -465,7 +543,7 @@ void XmlProlog::AddComment(std::string_view text, uint32_t position) {
 
 XmlDocument::~XmlDocument() {
     // A tree wholly in the arena goes with it, without a visit to each element.
-    if (root_ && root_->arena_ && !arena_->HasOutsideParts())
+    if (root_ && root_->inArena_ && !arena_->HasOutsideParts())
         root_ = nullptr;
     DestroyRoot();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -86,6 +87,67 @@ TEST(XmlArena, ReadAndBuiltPartsMixInOneTree) {
     EXPECT_EQ(read->AttributeCount(), 0u);
     EXPECT_TRUE(document->Verify());
     document.reset(); // every heap part given to the tree goes with it (checked by the sanitizers)
+}
+
+// Attributes read from a text keep their addresses while the element's attributes are
+// changed, added to and removed, as callers hold them across such calls.
+TEST(XmlArena, ReadAttributesKeepTheirAddressesThroughChanges) {
+    XmlDocument document("<?xml?><root><u n=\"A &amp; B\" kids=\"2\" syn=\"0\"/></root>",
+                         XmlDocument::FromText);
+    XmlElement* teacher = document.GetRoot()->Child(0);
+    XmlAttribute* name = teacher->FindAttribute("n");
+    XmlAttribute* kids = teacher->FindAttribute("kids");
+    XmlAttribute* syn = teacher->FindAttribute("syn");
+    ASSERT_TRUE(name && kids && syn);
+    XmlAttribute* married = teacher->FindAttribute("married", true);
+    EXPECT_EQ(teacher->FindAttribute("n"), name);
+    EXPECT_EQ(teacher->FindAttribute("kids"), kids);
+    kids->SetValue("3");
+    married->SetValue("1");
+    EXPECT_EQ(name->GetValue(), "A & B");
+    EXPECT_EQ(name->StoredValue(), "A &amp; B");
+    EXPECT_EQ(name->Owner(), teacher);
+    EXPECT_EQ(teacher->RemoveAttribute(2), 3u);
+    EXPECT_EQ(teacher->Attributes()[0], name);
+    EXPECT_EQ(teacher->Attributes()[1], kids);
+    EXPECT_EQ(teacher->Attributes()[2], married);
+    EXPECT_EQ(kids->GetInt(), 3);
+    EXPECT_EQ(test::Written(*teacher), "<u n=\"A &amp; B\" kids=\"3\" married=\"1\"/>\r\n");
+    EXPECT_TRUE(document.Verify());
+}
+
+// Start tags of any shape read and write back alike: names, gaps and values of every
+// length, and element names that are stored escaped.
+TEST(XmlArena, AttributesOfAnySizeReadBackAsWritten) {
+    const std::string longName(300, 'n');
+    const std::string longValue(70000, 'v');
+    const std::string wideGap(300, ' ');
+    struct Case {
+        std::string tag;
+        std::string written; // as the writer gives it back
+    };
+    const std::vector<Case> cases = {
+        {"<u a=\"1\" b=\"\"/>", "<u a=\"1\" b=\"\"/>"},
+        {"<u " + longName + "=\"1\" b=\"2\"/>", "<u " + longName + "=\"1\" b=\"2\"/>"},
+        {"<u a=\"" + longValue + "\" b=\"2\"/>", "<u a=\"" + longValue + "\" b=\"2\"/>"},
+        {"<u a" + wideGap + "=\"1\" b=" + wideGap + "\"2\"/>", "<u a=\"1\" b=\"2\"/>"},
+        {"<u&v a=\"1\"/>", "<u&amp;v a=\"1\"/>"},
+    };
+    for (const Case& c : cases) {
+        XmlDocument document("<?xml?><root>" + c.tag + "</root>", XmlDocument::FromText);
+        ASSERT_NE(document.GetRoot(), nullptr);
+        XmlElement* element = document.GetRoot()->Child(0);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(test::Written(*element), c.written + "\r\n");
+        ASSERT_GE(element->AttributeCount(), 1u);
+        XmlAttribute* first = element->Attributes()[0];
+        EXPECT_EQ(first->Owner(), element);
+        // A change to one attribute leaves the others as they were read.
+        element->Attributes()[element->AttributeCount() - 1]->SetValue("x");
+        EXPECT_EQ(element->Attributes()[0], first);
+        const std::string changed = c.written.substr(0, c.written.rfind('"', c.written.size() - 4));
+        EXPECT_EQ(test::Written(*element), changed + "\"x\"/>\r\n") << c.tag.substr(0, 40);
+    }
 }
 
 } // namespace
