@@ -131,7 +131,9 @@ XmlAttributeTexts* NewAttributeTexts(XmlArena* arena, std::string_view name,
 } // namespace detail
 
 void XmlAttribute::StoreTexts(std::string_view name, std::string_view value) {
-    if (IsSlice())
+    // The new texts go on the heap. A listed element is visited when its document goes,
+    // so the block is freed with it, also for a record whose texts were in the arena.
+    if (owner_)
         owner_->ListAttributes();
     // Both texts are copied before the old block goes: either may point into it.
     XmlAttributeTexts* texts = detail::NewAttributeTexts(nullptr, name, value);
