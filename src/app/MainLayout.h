@@ -3,19 +3,14 @@
 // selectors side by side below the command band (33/33/34% of the width), the list
 // below them and the report button along the bottom edge.
 
+#include "base/ControlPlace.h"
+
 namespace tesvo {
 
-struct ControlBox {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
 struct MainLayout {
-    ControlBox selectors[3]; // teacher, period, unit
-    ControlBox list;
-    ControlBox reportButton;
+    ControlPlace selectors[3]; // teacher, period, unit
+    ControlPlace list;
+    ControlPlace reportButton;
 };
 
 // The tool bar band's height at 96 dots per inch.

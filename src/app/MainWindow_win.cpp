@@ -237,7 +237,7 @@ void MainWindow::Layout() {
     toolBar_.FitWidth();
     const int top = ControlsTop(ribbon_.InUse(), ribbonHeight_, toolBar_.BandHeight());
     const MainLayout layout = LayOutMainWindow(client.right, client.bottom, top);
-    const auto place = [](HWND control, const ControlBox& box) {
+    const auto place = [](HWND control, const ControlPlace& box) {
         MoveWindow(control, box.x, box.y, box.width, box.height, TRUE);
     };
     for (int s = 0; s < 3; ++s)

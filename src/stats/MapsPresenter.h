@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/MakerSite.h"
-#include "stats/ControlPlace.h"
+#include "base/ControlPlace.h"
 
 namespace tesvo {
 

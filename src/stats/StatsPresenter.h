@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "charts/ChartDescriptor.h"
-#include "stats/ControlPlace.h"
+#include "base/ControlPlace.h"
 
 namespace tesvo {
 

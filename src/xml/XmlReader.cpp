@@ -435,6 +435,23 @@ private:
     }
     void AddText(XmlElement* parent, size_t base, std::string_view view, size_t begin, size_t end);
     void AddComment(XmlElement* parent, size_t base, std::string_view text, bool startTagSeen);
+    // The comment or processing instruction, or the CDATA section, whose tag runs from
+    // `tag` to the ">" at `gt`, without its opening characters and the two before ">".
+    void AddCommentTag(XmlElement* parent, size_t base, std::string_view view, size_t tag,
+                       size_t gt, bool startTagSeen) {
+        AddComment(parent, base, Between(view, tag + 4, gt - 2), startTagSeen);
+    }
+    void AddCDataTag(XmlElement* parent, size_t base, std::string_view view, size_t tag,
+                     size_t gt) {
+        // CDATA outside every element has no owner and is dropped.
+        if (!parent)
+            return;
+        mixedOwners_.push_back(parent);
+        parent->AddCData(Between(view, tag + 9, gt - 2), ChildCount(base));
+    }
+    static std::string_view Between(std::string_view view, size_t first, size_t last) {
+        return first < last ? view.substr(first, last - first) : std::string_view();
+    }
     // Notes that the tree holds less than the text (the first such finding is kept).
     void Flag(XmlDocument::Status status) {
         if (status_ == XmlDocument::Clean)
@@ -520,22 +537,9 @@ XmlElement* ContentParser::ParseLevel(XmlElement* parent, std::string_view view,
             return result; // an unfinished tag ends this level
         const char next = view[tag + 1];
         if (isComment || next == '?') {
-            // The tag without its first four characters and the two before its ">".
-            const size_t first = tag + 4;
-            const size_t last = gt - 2;
-            AddComment(parent, base,
-                       first < last ? view.substr(first, last - first) : std::string_view(),
-                       startTagSeen);
+            AddCommentTag(parent, base, view, tag, gt, startTagSeen);
         } else if (StartsWithAt(view, tag, "<![CDATA[") && gt - tag > 8) {
-            const size_t first = tag + 9;
-            const size_t last = gt - 2;
-            // CDATA outside every element has no owner and is dropped.
-            if (parent) {
-                mixedOwners_.push_back(parent);
-                parent->AddCData(first < last ? view.substr(first, last - first)
-                                              : std::string_view(),
-                                 ChildCount(base));
-            }
+            AddCDataTag(parent, base, view, tag, gt);
         } else if (next == '/') {
             // An end tag: its element was added when its start tag was read.
         } else {
@@ -672,20 +676,9 @@ size_t ContentParser::OnePassLevel(XmlElement* parent, std::string_view view, si
             // Inside an element the walk to its end takes "<?" up to "-->".
             if (!isComment && parent)
                 throw NeedsCarefulReading{};
-            const size_t first = tag + 4;
-            const size_t last = gt - 2;
-            AddComment(parent, base,
-                       first < last ? view.substr(first, last - first) : std::string_view(),
-                       startTagSeen);
+            AddCommentTag(parent, base, view, tag, gt, startTagSeen);
         } else if (StartsWithAt(view, tag, "<![CDATA[") && gt - tag > 8) {
-            const size_t first = tag + 9;
-            const size_t last = gt - 2;
-            if (parent) {
-                mixedOwners_.push_back(parent);
-                parent->AddCData(first < last ? view.substr(first, last - first)
-                                              : std::string_view(),
-                                 ChildCount(base));
-            }
+            AddCDataTag(parent, base, view, tag, gt);
         } else if (isCData) {
             throw NeedsCarefulReading{}; // read as a start tag, walked over as a section
         } else if (next == '/') {

@@ -12,11 +12,7 @@
 
 namespace tesvo {
 
-bool operator==(const ControlBox& a, const ControlBox& b) {
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
-std::ostream& operator<<(std::ostream& out, const ControlBox& box) {
+std::ostream& operator<<(std::ostream& out, const ControlPlace& box) {
     return out << "(" << box.x << ", " << box.y << ", " << box.width << " x " << box.height << ")";
 }
 
@@ -33,18 +29,18 @@ TEST(MainLayout, ControlsStartBelowTheToolBarBandOrTheRibbon) {
 
 TEST(MainLayout, SelectorsShareTheWidthAndTheListFillsTheRest) {
     const MainLayout layout = LayOutMainWindow(1000, 600, 83);
-    EXPECT_EQ(layout.selectors[0], (ControlBox{0, 83, 330, 150}));
-    EXPECT_EQ(layout.selectors[1], (ControlBox{330, 83, 330, 150}));
-    EXPECT_EQ(layout.selectors[2], (ControlBox{660, 83, 340, 150}));
-    EXPECT_EQ(layout.list, (ControlBox{0, 113, 998, 447}));
-    EXPECT_EQ(layout.reportButton, (ControlBox{0, 575, 1000, 25}));
+    EXPECT_EQ(layout.selectors[0], (ControlPlace{0, 83, 330, 150}));
+    EXPECT_EQ(layout.selectors[1], (ControlPlace{330, 83, 330, 150}));
+    EXPECT_EQ(layout.selectors[2], (ControlPlace{660, 83, 340, 150}));
+    EXPECT_EQ(layout.list, (ControlPlace{0, 113, 998, 447}));
+    EXPECT_EQ(layout.reportButton, (ControlPlace{0, 575, 1000, 25}));
 
     // Narrow: fractions are cut, the three stay side by side.
     const MainLayout narrow = LayOutMainWindow(101, 200, 2);
-    EXPECT_EQ(narrow.selectors[0], (ControlBox{0, 2, 33, 150}));
-    EXPECT_EQ(narrow.selectors[1], (ControlBox{33, 2, 33, 150}));
-    EXPECT_EQ(narrow.selectors[2], (ControlBox{66, 2, 34, 150}));
-    EXPECT_EQ(narrow.list, (ControlBox{0, 32, 99, 128}));
+    EXPECT_EQ(narrow.selectors[0], (ControlPlace{0, 2, 33, 150}));
+    EXPECT_EQ(narrow.selectors[1], (ControlPlace{33, 2, 33, 150}));
+    EXPECT_EQ(narrow.selectors[2], (ControlPlace{66, 2, 34, 150}));
+    EXPECT_EQ(narrow.list, (ControlPlace{0, 32, 99, 128}));
 }
 
 TEST(ToolBar, ButtonsLeftToRight) {

@@ -1,5 +1,5 @@
 #pragma once
-// Where a window puts one of its controls, decided by a presenter.
+// Where a window puts one of its controls, decided by its portable layout or presenter.
 
 namespace tesvo {
 
