@@ -49,7 +49,8 @@ struct IChartComponent : public IUnknown {
 };
 
 // The component's class, creatable in the registering thread's apartment while this
-// object lives. GDI+ runs for the same time.
+// object lives. GDI+ runs from the first chart made until the class object is gone: the
+// registration holds it, and so does every chart still alive.
 class ChartComponentRegistration {
 public:
     ChartComponentRegistration();
@@ -61,7 +62,6 @@ public:
 
 private:
     DWORD cookie_ = 0;
-    ULONG_PTR gdiplus_ = 0;
 };
 
 } // namespace tesvo::charts

@@ -35,7 +35,8 @@ class ChartControl final : public IOleObject,
                            public IOleInPlaceObject,
                            public IChartComponent {
 public:
-    ChartControl() = default;
+    // The factory keeps GDI+ running; the control holds it until its own parts are gone.
+    explicit ChartControl(IClassFactory* factory) : factory_{factory} { factory->AddRef(); }
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
@@ -168,6 +169,11 @@ private:
     }
     HRESULT ActivateInPlace(IOleClientSite* site);
 
+    // Released after every other member (declared first), so GDI+ outlives the canvas.
+    struct FactoryHold {
+        IClassFactory* held;
+        ~FactoryHold() { held->Release(); }
+    } factory_;
     ULONG references_ = 1;
     IOleClientSite* site_ = nullptr;
     IAdviseSink* adviseSink_ = nullptr;
@@ -342,7 +348,13 @@ public:
         *out = nullptr;
         if (outer)
             return CLASS_E_NOAGGREGATION;
-        ChartControl* control = new (std::nothrow) ChartControl();
+        // GDI+ starts with the first chart, not with the program: most runs draw none.
+        if (!gdiplus_) {
+            Gdiplus::GdiplusStartupInput input;
+            if (Gdiplus::GdiplusStartup(&gdiplus_, &input, nullptr) != Gdiplus::Ok)
+                gdiplus_ = 0;
+        }
+        ChartControl* control = new (std::nothrow) ChartControl(this);
         if (!control)
             return E_OUTOFMEMORY;
         const HRESULT result = control->QueryInterface(iid, out);
@@ -352,16 +364,17 @@ public:
     STDMETHODIMP LockServer(BOOL) override { return S_OK; }
 
 private:
-    ~ChartFactory() = default;
+    ~ChartFactory() {
+        if (gdiplus_)
+            Gdiplus::GdiplusShutdown(gdiplus_);
+    }
     ULONG references_ = 1;
+    ULONG_PTR gdiplus_ = 0;
 };
 
 } // namespace
 
 ChartComponentRegistration::ChartComponentRegistration() {
-    Gdiplus::GdiplusStartupInput input;
-    if (Gdiplus::GdiplusStartup(&gdiplus_, &input, nullptr) != Gdiplus::Ok)
-        gdiplus_ = 0;
     ChartFactory* factory = new (std::nothrow) ChartFactory();
     if (!factory)
         return;
@@ -375,8 +388,6 @@ ChartComponentRegistration::ChartComponentRegistration() {
 ChartComponentRegistration::~ChartComponentRegistration() {
     if (cookie_)
         CoRevokeClassObject(cookie_);
-    if (gdiplus_)
-        Gdiplus::GdiplusShutdown(gdiplus_);
 }
 
 } // namespace tesvo::charts
