@@ -237,13 +237,11 @@ void MainWindow::Layout() {
     toolBar_.FitWidth();
     const int top = ControlsTop(ribbon_.InUse(), ribbonHeight_, toolBar_.BandHeight());
     const MainLayout layout = LayOutMainWindow(client.right, client.bottom, top);
-    const auto place = [](HWND control, const ControlPlace& box) {
-        MoveWindow(control, box.x, box.y, box.width, box.height, TRUE);
-    };
-    for (int s = 0; s < 3; ++s)
-        place(Item(kSelectorIds[s]), layout.selectors[s]);
-    place(List(), layout.list);
-    place(Item(CMD_REPORT_SELECTED), layout.reportButton);
+    PlaceControls({{Item(kSelectorIds[0]), layout.selectors[0]},
+                   {Item(kSelectorIds[1]), layout.selectors[1]},
+                   {Item(kSelectorIds[2]), layout.selectors[2]},
+                   {List(), layout.list},
+                   {Item(CMD_REPORT_SELECTED), layout.reportButton}});
 }
 
 // The ribbon's size change lays the window out below it; its commands run as menu

@@ -8,6 +8,22 @@
 
 namespace tesvo {
 
+void PlaceControls(const std::vector<std::pair<HWND, ControlPlace>>& places) {
+    HDWP batch = BeginDeferWindowPos(static_cast<int>(places.size()));
+    for (const auto& [control, place] : places) {
+        if (!control)
+            continue;
+        if (batch)
+            batch = DeferWindowPos(batch, control, nullptr, place.x, place.y, place.width,
+                                   place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        // Without a batch (out of memory) each control is moved on its own.
+        if (!batch)
+            MoveWindow(control, place.x, place.y, place.width, place.height, TRUE);
+    }
+    if (batch)
+        EndDeferWindowPos(batch);
+}
+
 void FillComboBox(HWND combo, const std::vector<std::string>& entries, int selection) {
     SendMessageW(combo, WM_SETREDRAW, FALSE, 0);
     SendMessageW(combo, CB_RESETCONTENT, 0, 0);

@@ -6,9 +6,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "base/ControlPlace.h"
+
 namespace tesvo {
+
+// Moves several controls of one window in one step: the window is laid out and
+// repainted once instead of once a control.
+void PlaceControls(const std::vector<std::pair<HWND, ControlPlace>>& places);
 
 // Replaces a drop-down list's entries and selects `selection` (-1: none). The list
 // is not redrawn while it is filled.
