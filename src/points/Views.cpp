@@ -107,6 +107,7 @@ ViewModel BuildUnitsView(XmlDocument& doc, size_t teacherIndex, size_t periodInd
     const PeriodResult periodResult =
         periodIndex < result.size() ? result[periodIndex] : PeriodResult();
     view.columns = UnitColumns();
+    view.rows.reserve(period->ChildCount() + 2);
     for (size_t i = 0; i < period->ChildCount(); ++i) {
         // A unit the result does not list counts as zero.
         const UnitResult unit =

@@ -412,12 +412,27 @@ std::unique_ptr<XmlElement> XmlElement::Duplicate(XmlElement* newParent) const {
     return copy;
 }
 
+namespace {
+
+// Whether a stored (escaped) name reads as `name`. Unescaping never lengthens a text and
+// shortens every text in which it decodes a reference, so most names are told apart by
+// their size or first byte without unescaping them.
+bool StoredNameReadsAs(std::string_view stored, std::string_view name) {
+    if (!name.empty() && !stored.empty() && stored[0] != '&' && stored[0] != name[0])
+        return false;
+    if (stored.size() == name.size())
+        return stored == name &&
+               (stored.find('&') == std::string_view::npos || Unescape(stored) == name);
+    return stored.size() > name.size() && stored.find('&') != std::string_view::npos &&
+           Unescape(stored) == name;
+}
+
+} // namespace
+
 XmlAttribute* XmlElement::FindAttribute(std::string_view name, bool create,
                                         std::string_view value) {
     for (XmlAttribute* attribute : Attributes()) {
-        const std::string_view stored = attribute->StoredName();
-        // A stored name without "&" is already its own unescaped form.
-        if (stored.find('&') == std::string_view::npos ? stored == name : Unescape(stored) == name)
+        if (StoredNameReadsAs(attribute->StoredName(), name))
             return attribute;
     }
     if (!create)

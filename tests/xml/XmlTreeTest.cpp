@@ -82,6 +82,25 @@ TEST(XmlElement, FindAttributeComparesUnescapedNames) {
     EXPECT_EQ(element.FindAttribute("cA"), element.Attributes()[1]);
 }
 
+// Every stored name against every asked name: found exactly when the stored name reads
+// as the asked one, whatever their sizes and first bytes.
+TEST(XmlElement, FindAttributeFindsExactlyTheNamesThatReadAsAsked) {
+    const std::string stored[] = {"a&amp;b", "a&b", "&amp;x", "&#65;", "A", "&#0;q", "ab",
+                                  "&lt;", "tesvo", "t", "&#x3b1;", "&", "&#1"};
+    const std::string asked[] = {"a&b", "a&amp;b", "&x", "A", "q", "ab", "<", "&lt;", "tesvo",
+                                 "t", "α", "&", "\x01", "", "&#65;"};
+    for (const std::string& name : stored) {
+        XmlElement element(nullptr, "<e " + name + "=\"1\"/>");
+        ASSERT_EQ(element.AttributeCount(), 1u) << name;
+        ASSERT_EQ(element.Attributes()[0]->StoredName(), name);
+        for (const std::string& wanted : asked) {
+            EXPECT_EQ(element.FindAttribute(wanted) != nullptr,
+                      Unescape(name) == wanted)
+                << "stored " << name << ", asked " << wanted;
+        }
+    }
+}
+
 TEST(XmlAttribute, SettersEscapeAndGettersUnescape) {
     XmlAttribute attribute("t", "");
     attribute.SetValue("x<y");
