@@ -78,7 +78,12 @@ char32_t DecodeUtf8(std::string_view text, size_t& i) {
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
     std::u16string out;
-    out.reserve(utf8.size());
+    AppendUtf16(out, utf8);
+    return out;
+}
+
+void AppendUtf16(std::u16string& out, std::string_view utf8) {
+    out.reserve(out.size() + utf8.size());
     for (size_t i = 0; i < utf8.size();) {
         const char32_t cp = DecodeUtf8(utf8, i);
         if (cp >= 0x10000) {
@@ -89,7 +94,6 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
             out.push_back(static_cast<char16_t>(cp));
         }
     }
-    return out;
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {

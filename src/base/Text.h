@@ -11,6 +11,8 @@ namespace tesvo {
 
 // UTF-16 is only used at the Win32 edge; invalid sequences become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);
+// Appends what Utf8ToUtf16 gives for `utf8`, for callers that keep one buffer for many texts.
+void AppendUtf16(std::u16string& out, std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 // At most `count` UTF-16 units of `text`, never ending in the first half of a pair.
 std::u16string CutUtf16(std::u16string_view text, size_t count);

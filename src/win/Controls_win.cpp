@@ -33,9 +33,24 @@ void FillComboBox(HWND combo, const std::vector<std::string>& entries, int selec
     InvalidateRect(combo, nullptr, TRUE);
 }
 
+// A drop-down list of plain texts keeps its entries in its list box, and CB_ADDSTRING
+// only hands each one on: adding them to the list box directly halves the messages,
+// which counts when a period holds thousands of units. Lists that change case or draw
+// their entries themselves are left to the combo box.
 void AddComboEntries(HWND combo, const std::vector<std::string>& entries) {
+    HWND target = combo;
+    UINT message = CB_ADDSTRING;
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    const LONG_PTR style = GetWindowLongPtrW(combo, GWL_STYLE);
+    const LONG_PTR ownStyles = CBS_LOWERCASE | CBS_UPPERCASE | CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE;
+    if (!(style & ownStyles) && GetComboBoxInfo(combo, &info) && info.hwndList) {
+        target = info.hwndList;
+        message = LB_ADDSTRING;
+    }
+    WideText text;
     for (const std::string& entry : entries)
-        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(entry).c_str()));
+        SendMessageW(target, message, 0, reinterpret_cast<LPARAM>(text.Of(entry)));
 }
 
 int ComboSelection(HWND combo) {

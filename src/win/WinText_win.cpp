@@ -11,6 +11,13 @@ std::wstring Widen(std::string_view utf8) {
     return std::wstring(wide.begin(), wide.end());
 }
 
+const wchar_t* WideText::Of(std::string_view utf8) {
+    units_.clear();
+    AppendUtf16(units_, utf8);
+    text_.assign(units_.begin(), units_.end());
+    return text_.c_str();
+}
+
 std::string Narrow(std::wstring_view wide) {
     return Utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
 }

@@ -8,6 +8,16 @@
 namespace tesvo {
 
 std::wstring Widen(std::string_view utf8);
+// One buffer reused for many conversions: filling a list with thousands of entries
+// converts each without allocating. A text stays valid until the next call.
+class WideText {
+public:
+    const wchar_t* Of(std::string_view utf8);
+
+private:
+    std::u16string units_;
+    std::wstring text_;
+};
 std::string Narrow(std::wstring_view wide);
 // A window's whole text, of any length.
 std::wstring WindowText(HWND window);

@@ -113,6 +113,10 @@ TEST(Utf, GreekRoundTripsAndBadInputIsReplaced) {
     EXPECT_EQ(Utf8ToUtf16("\xE2\x82"), u"\uFFFD\uFFFD"); // truncated sequence
     EXPECT_EQ(Utf16ToUtf8(u"\xD800x"), "\xEF\xBF\xBDx"); // lone surrogate
     EXPECT_EQ(Utf16ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
+    // Appending keeps what the buffer holds, pairs included.
+    std::u16string buffer = u"\u03A9";
+    AppendUtf16(buffer, "\xF0\x9F\x98\x80" "a");
+    EXPECT_EQ(buffer, u"\u03A9\U0001F600a");
 }
 
 } // namespace
