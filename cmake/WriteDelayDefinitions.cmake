@@ -1,6 +1,7 @@
 # Writes a module-definition file that exports every function the import library
 # IMPORT_LIBRARY names, with its stdcall decoration (dlltool's --kill-at strips it from the
-# names looked up in the DLL). Run with -DNM= -DIMPORT_LIBRARY= -DDLL= -DDEFINITIONS=.
+# names looked up in the DLL), and a linker response file KEEP that names each of those
+# functions undefined. Run with -DNM= -DIMPORT_LIBRARY= -DDLL= -DDEFINITIONS= -DKEEP=.
 execute_process(COMMAND "${NM}" -g --defined-only "${IMPORT_LIBRARY}"
                 OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -16,3 +17,6 @@ if(NOT functions)
 endif()
 list(JOIN functions "\n" exports)
 file(WRITE "${DEFINITIONS}" "LIBRARY ${DLL}\nEXPORTS\n${exports}\n")
+list(TRANSFORM functions PREPEND "--undefined=_")
+list(JOIN functions "\n" undefined)
+file(WRITE "${KEEP}" "${undefined}\n")
