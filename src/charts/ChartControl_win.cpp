@@ -36,7 +36,7 @@ class ChartControl final : public IOleObject,
                            public IChartComponent {
 public:
     // The factory keeps GDI+ running; the control holds it until its own parts are gone.
-    explicit ChartControl(IClassFactory* factory) : factory_{factory} { factory->AddRef(); }
+    explicit ChartControl(IClassFactory* factory) : factory_(factory) {}
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID iid, void** out) override;
@@ -169,10 +169,14 @@ private:
     }
     HRESULT ActivateInPlace(IOleClientSite* site);
 
-    // Released after every other member (declared first), so GDI+ outlives the canvas.
+    // A reference on the factory, released after every other member (it is declared
+    // first), so GDI+ outlives the canvas.
     struct FactoryHold {
-        IClassFactory* held;
+        explicit FactoryHold(IClassFactory* factory) : held(factory) { held->AddRef(); }
         ~FactoryHold() { held->Release(); }
+        FactoryHold(const FactoryHold&) = delete;
+        FactoryHold& operator=(const FactoryHold&) = delete;
+        IClassFactory* held;
     } factory_;
     ULONG references_ = 1;
     IOleClientSite* site_ = nullptr;
