@@ -461,6 +461,17 @@ private:
     // never be saved: the element is left out with its content, a nameless attribute
     // alone, and the load is flagged so the file is kept aside.
     bool Keep(const XmlElement& element, bool nameless);
+    // An element read and kept: the next child of `parent`, or the root at top level.
+    void Place(XmlElement* parent, XmlElement* element, XmlElement*& root) {
+        if (parent)
+            children_.push_back(element);
+        else
+            root = element;
+    }
+    // An element whose tag closes itself ("<name .../>"; `tag` is the text between "<"
+    // and ">"). A second top-level element is flagged and not read; like an element left
+    // out, it stays unused in the arena, with nothing of it outside.
+    void AddEmptyElement(XmlElement* parent, std::string_view tag, XmlElement*& root);
 
     XmlProlog& prolog_;
     uint32_t& status_;
@@ -499,6 +510,16 @@ bool ContentParser::Keep(const XmlElement& element, bool nameless) {
     if (nameless || element.StoredName().empty())
         Flag(XmlDocument::EmptyName);
     return !element.StoredName().empty();
+}
+
+void ContentParser::AddEmptyElement(XmlElement* parent, std::string_view tag, XmlElement*& root) {
+    const bool extra = !parent && root;
+    bool nameless = false;
+    XmlElement* element = builder_.NewElement(parent, tag, nameless);
+    if (extra)
+        Flag(XmlDocument::ExtraTopLevelElement);
+    else if (Keep(*element, nameless))
+        Place(parent, element, root);
 }
 
 XmlElement* ContentParser::Parse(XmlElement* parent, std::string_view view, size_t begin,
@@ -549,22 +570,11 @@ XmlElement* ContentParser::ParseLevel(XmlElement* parent, std::string_view view,
                 Flag(XmlDocument::NestedTooDeep);
                 return result;
             }
-            // The program writes one top-level element; a later one is not read.
-            const bool extra = !parent && result;
             if (view[gt - 1] == '/') {
-                // An element left out stays unused in the arena: nothing of it is outside.
-                bool nameless = false;
-                XmlElement* element =
-                    builder_.NewElement(parent, view.substr(tag + 1, gt - tag - 1), nameless);
-                if (extra) {
-                    Flag(XmlDocument::ExtraTopLevelElement);
-                } else if (Keep(*element, nameless)) {
-                    if (parent)
-                        children_.push_back(element);
-                    else
-                        result = element;
-                }
+                AddEmptyElement(parent, view.substr(tag + 1, gt - tag - 1), result);
             } else {
+                // The program writes one top-level element; a later one is not read.
+                const bool extra = !parent && result;
                 const ElementEnd end = ends_.Find(view, tag);
                 if (end.end == npos) {
                     status_ = XmlDocument::UnclosedElement;
@@ -587,10 +597,7 @@ XmlElement* ContentParser::ParseLevel(XmlElement* parent, std::string_view view,
                     pos = end.end;
                     continue;
                 }
-                if (parent)
-                    children_.push_back(element);
-                else
-                    result = element;
+                Place(parent, element, result);
                 Parse(element, view.substr(0, end.endTagStart), gt + 1, depth + 1);
                 pos = end.end;
                 continue;
@@ -688,29 +695,17 @@ size_t ContentParser::OnePassLevel(XmlElement* parent, std::string_view view, si
             startTagSeen = true;
             if (depth >= kXmlMaxDepth || !TagEndsAlike(view, tag, gt))
                 throw NeedsCarefulReading{};
-            const bool extra = !parent && result;
-            bool nameless = false;
             if (view[gt - 1] == '/') {
-                XmlElement* element =
-                    builder_.NewElement(parent, view.substr(tag + 1, gt - tag - 1), nameless);
-                if (extra) {
-                    Flag(XmlDocument::ExtraTopLevelElement);
-                } else if (Keep(*element, nameless)) {
-                    if (parent)
-                        children_.push_back(element);
-                    else
-                        result = element;
-                }
+                AddEmptyElement(parent, view.substr(tag + 1, gt - tag - 1), result);
             } else {
                 // An element left out is skipped to its end by the careful reading.
+                const bool extra = !parent && result;
+                bool nameless = false;
                 XmlElement* element =
                     builder_.NewElement(parent, view.substr(tag, gt - tag + 1), nameless);
                 if (extra || !Keep(*element, nameless))
                     throw NeedsCarefulReading{};
-                if (parent)
-                    children_.push_back(element);
-                else
-                    result = element;
+                Place(parent, element, result);
                 XmlElement* none = nullptr;
                 pos = OnePass(element, view, gt + 1, depth + 1, none);
                 continue;
