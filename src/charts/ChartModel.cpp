@@ -36,11 +36,6 @@ std::string Trimmed(std::string text) {
     return text.substr(start);
 }
 
-std::string AttributeOf(XmlElement& element, std::string_view name) {
-    const XmlAttribute* attribute = element.FindAttribute(name);
-    return attribute ? attribute->GetValue() : std::string();
-}
-
 bool IsTrue(const std::string& value) {
     const std::string text = Trimmed(value);
     return text == "true" || text == "yes" || (!text.empty() && ParseInt32(text) != 0);
@@ -81,10 +76,10 @@ void ReadData(const XmlElement& data, ChartModel& model) {
 
 void ReadTransition(XmlElement& element, ChartTransition& transition) {
     transition.on = true;
-    transition.type = Trimmed(AttributeOf(element, "type"));
-    transition.order = Trimmed(AttributeOf(element, "order"));
-    transition.delay = std::max(0.0, NumberOr(AttributeOf(element, "delay"), 0));
-    transition.duration = std::max(0.0, NumberOr(AttributeOf(element, "duration"), 0));
+    transition.type = Trimmed(AttributeValue(&element, "type"));
+    transition.order = Trimmed(AttributeValue(&element, "order"));
+    transition.delay = std::max(0.0, NumberOr(AttributeValue(&element, "delay"), 0));
+    transition.duration = std::max(0.0, NumberOr(AttributeValue(&element, "duration"), 0));
 }
 
 } // namespace
@@ -109,7 +104,7 @@ bool ReadChartModel(std::string_view xmlText, ChartModel& model) {
             model.type = name;
     }
     if (XmlElement* value = FirstChildNamed(*root, "chart_value"))
-        model.asPercentage = IsTrue(AttributeOf(*value, "as_percentage"));
+        model.asPercentage = IsTrue(AttributeValue(value, "as_percentage"));
     if (const XmlElement* data = FirstChildNamed(*root, "chart_data"))
         ReadData(*data, model);
     if (XmlElement* transition = FirstChildNamed(*root, "chart_transition"))

@@ -22,43 +22,28 @@ namespace tesvo::charts {
 
 namespace {
 
-std::optional<int> HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return std::nullopt;
-}
-
 std::optional<Rgba> ParseColour(std::string_view text) {
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
         return std::nullopt;
     uint8_t parts[4] = {0, 0, 0, 255};
     for (size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-        const std::optional<int> high = HexDigit(text[1 + i * 2]);
-        const std::optional<int> low = HexDigit(text[2 + i * 2]);
-        if (!high || !low)
+        const int high = HexDigitValue(text[1 + i * 2]);
+        const int low = HexDigitValue(text[2 + i * 2]);
+        if (high < 0 || low < 0)
             return std::nullopt;
-        parts[i] = static_cast<uint8_t>(*high * 16 + *low);
+        parts[i] = static_cast<uint8_t>(high * 16 + low);
     }
     return Rgba{parts[0], parts[1], parts[2], parts[3]};
 }
 
-std::string AttributeOf(XmlElement& element, std::string_view name) {
-    const XmlAttribute* attribute = element.FindAttribute(name);
-    return attribute ? attribute->GetValue() : std::string();
-}
-
 void ReadColour(XmlElement& element, Rgba& colour) {
-    if (const std::optional<Rgba> read = ParseColour(AttributeOf(element, "color")))
+    if (const std::optional<Rgba> read = ParseColour(AttributeValue(&element, "color")))
         colour = *read;
 }
 
 // A size in pixels within sensible bounds; anything else keeps the old one.
 void ReadSize(XmlElement& element, double& size, double low, double high) {
-    const std::optional<double> read = ParseDecimal(AttributeOf(element, "size"));
+    const std::optional<double> read = ParseDecimal(AttributeValue(&element, "size"));
     if (read && *read >= low && *read <= high)
         size = *read;
 }
@@ -85,7 +70,7 @@ ChartStyle ReadChartStyle(std::string_view text) {
     for (XmlElement* element : root->Children()) {
         const std::string name = element->GetName();
         if (name == "series") {
-            if (const std::optional<Rgba> colour = ParseColour(AttributeOf(*element, "color")))
+            if (const std::optional<Rgba> colour = ParseColour(AttributeValue(element, "color")))
                 series.push_back(*colour);
         } else if (name == "axis") {
             ReadColour(*element, style.axis);
@@ -93,7 +78,7 @@ ChartStyle ReadChartStyle(std::string_view text) {
             ReadColour(*element, style.grid);
         } else if (name == "text") {
             ReadColour(*element, style.text);
-            style.fontFamily = AttributeOf(*element, "font");
+            style.fontFamily = AttributeValue(element, "font");
             ReadSize(*element, style.fontSize, 6, 72);
         } else if (name == "margin") {
             ReadSize(*element, style.margin, 0, 200);

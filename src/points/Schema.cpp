@@ -7,11 +7,7 @@ XmlElement* ChildAt(const XmlElement* parent, size_t index) {
 }
 
 std::string ReadText(const XmlElement* element, std::string_view name) {
-    if (!element)
-        return {};
-    // Looking an attribute up never changes the element; only creation does.
-    const XmlAttribute* attribute = const_cast<XmlElement*>(element)->FindAttribute(name);
-    return attribute ? attribute->GetValue() : std::string();
+    return AttributeValue(element, name);
 }
 
 int32_t ReadIntCreating(XmlElement* element, std::string_view name) {

@@ -30,12 +30,6 @@ constexpr std::array<std::string_view, kUnitFieldCount> kInitialTexts = {"", "",
 
 constexpr int kDaysPerMonth = 30;
 
-// The attribute's unescaped value; a missing attribute reads as empty text.
-std::string AttributeText(XmlElement& element, std::string_view name) {
-    const XmlAttribute* attribute = element.FindAttribute(name);
-    return attribute ? attribute->GetValue() : std::string();
-}
-
 uint32_t FieldNumber(const std::string& text) {
     return static_cast<uint32_t>(ParseInt32(text));
 }
@@ -84,14 +78,14 @@ void UnitEditor::ReadUnit() {
         return;
     for (size_t i = 0; i < kUnitFieldCount; ++i)
         if (unit_.FindAttribute(kFieldAttributes[i]))
-            fields_[i] = AttributeText(unit_, kFieldAttributes[i]);
+            fields_[i] = AttributeValue(&unit_, kFieldAttributes[i]);
 }
 
 void UnitEditor::FillPrefectures() {
     prefectureEntries_.assign(1, std::string(kChoosePrefecture));
     if (const XmlElement* root = catalogue_->GetRoot())
         for (XmlElement* prefecture : root->Children())
-            prefectureEntries_.push_back(AttributeText(*prefecture, kCatalogueName));
+            prefectureEntries_.push_back(AttributeValue(prefecture, kCatalogueName));
     selectedPrefecture_ = 0;
     schoolEntries_.clear();
     selectedSchool_ = -1;
@@ -108,9 +102,9 @@ void UnitEditor::ChoosePrefecture(int entry) {
         return;
     schoolEntries_.emplace_back(kChooseSchool);
     for (XmlElement* school : prefecture->Children())
-        schoolEntries_.push_back(AttributeText(*school, kCatalogueName) +
+        schoolEntries_.push_back(AttributeValue(school, kCatalogueName) +
                                  std::string(kEntrySeparator) +
-                                 AttributeText(*school, kCataloguePoints));
+                                 AttributeValue(school, kCataloguePoints));
     schoolEntries_.emplace_back(kMoreSchools);
     selectedSchool_ = 0;
 }

@@ -407,6 +407,10 @@ private:
     std::vector<std::unique_ptr<XmlComment>> comments_;
 };
 
+// The unescaped value of the attribute `name` of `element`; empty text when either is
+// missing. Nothing is created.
+std::string AttributeValue(const XmlElement* element, std::string_view name);
+
 class XmlDocument {
 public:
     enum Mode { FromFile = 0, FromText = 1, FromWideFile = 7 };

@@ -429,6 +429,14 @@ bool StoredNameReadsAs(std::string_view stored, std::string_view name) {
 
 } // namespace
 
+std::string AttributeValue(const XmlElement* element, std::string_view name) {
+    if (!element)
+        return {};
+    // Looking an attribute up never changes the element; only creation does.
+    const XmlAttribute* attribute = const_cast<XmlElement*>(element)->FindAttribute(name);
+    return attribute ? attribute->GetValue() : std::string();
+}
+
 XmlAttribute* XmlElement::FindAttribute(std::string_view name, bool create,
                                         std::string_view value) {
     for (XmlAttribute* attribute : Attributes()) {
