@@ -5,30 +5,16 @@
 #include <ole2.h>
 #include <oleidl.h>
 
-#include <objidl.h>
-
-#include <algorithm>
 #include <new>
 #include <string>
-namespace Gdiplus {
-using std::max;
-using std::min;
-} // namespace Gdiplus
-#include <gdiplus.h>
 
-#include "base/Text.h"
 #include "charts/ChartCanvas_win.h"
 #include "charts/ChartComponent_win.h"
+#include "win/Gdiplus_win.h"
+#include "win/WinText_win.h"
 
 namespace tesvo::charts {
 namespace {
-
-std::string Utf8Of(const wchar_t* text) {
-    if (!text)
-        return {};
-    const std::u16string wide(text, text + wcslen(text));
-    return Utf16ToUtf8(wide);
-}
 
 class ChartControl final : public IOleObject,
                            public IPersistStorage,
@@ -316,7 +302,7 @@ STDMETHODIMP ChartControl::Unadvise(DWORD cookie) {
 STDMETHODIMP ChartControl::SetMovie(BSTR url) {
     return Guarded([&] {
         movie_ = url ? std::wstring(url, SysStringLen(url)) : std::wstring();
-        canvas_.Load(Utf8Of(movie_.c_str()));
+        canvas_.Load(Narrow(movie_.c_str())); // the URL ends at its first zero
     });
 }
 

@@ -1,17 +1,11 @@
 #include "charts/GdiplusPainter_win.h"
 
-#include <objidl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
-namespace Gdiplus {
-using std::max;
-using std::min;
-} // namespace Gdiplus
-#include <gdiplus.h>
 
 #include "base/Text.h"
+#include "win/Gdiplus_win.h"
 
 namespace tesvo::charts {
 namespace {

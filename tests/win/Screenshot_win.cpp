@@ -1,13 +1,6 @@
 #include "win/Screenshot_win.h"
 
-#include <objidl.h>
-
-#include <algorithm>
-namespace Gdiplus {
-using std::max;
-using std::min;
-} // namespace Gdiplus
-#include <gdiplus.h>
+#include "win/Gdiplus_win.h"
 
 namespace tesvo::test {
 namespace {
