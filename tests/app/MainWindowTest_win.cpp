@@ -28,8 +28,7 @@ TEST(MainWindow, AddOpenCopyPasteDeleteSaveAndExitWithoutSaving) {
     ASSERT_TRUE(WriteFileBytes(folder / "tesvo.xml", ReadDataFile("app-one-teacher.xml")));
     // The update start counter is far from asking.
     QuietenUpdateQuestion(folder.Path());
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder.Path());
+    const ScopedCurrentFolder inFolder(folder.Path());
 
     RunWithDriver(
         [&](DWORD ui) {
@@ -85,7 +84,6 @@ TEST(MainWindow, AddOpenCopyPasteDeleteSaveAndExitWithoutSaving) {
             EXPECT_TRUE(WaitUntilClosed(main));
         },
         [] { EXPECT_EQ(RunProgram(L""), 0); });
-    fs::current_path(previous);
 
     // The file holds the state of the explicit save, byte for byte.
     const std::string expected =

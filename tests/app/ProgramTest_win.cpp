@@ -17,10 +17,8 @@ namespace fs = std::filesystem;
 // start counter is far from asking.
 void RunProgramIn(const fs::path& folder, const std::function<void(DWORD)>& script) {
     test::QuietenUpdateQuestion(folder);
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder);
+    const test::ScopedCurrentFolder inFolder(folder);
     test::RunWithDriver(script, [] { EXPECT_EQ(RunProgram(L""), 0); });
-    fs::current_path(previous);
 }
 
 void CloseMainWindow(DWORD ui) {

@@ -70,8 +70,7 @@ TEST(SecondInstance, ASecondStartOnTheSameDataFileShowsTheFirstAndEnds) {
     ASSERT_TRUE(WriteFileBytes(otherFolder / "tesvo.xml", ReadDataFile("app-one-teacher.xml")));
     QuietenUpdateQuestion(folder.Path());
     QuietenUpdateQuestion(otherFolder.Path());
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder.Path());
+    const ScopedCurrentFolder inFolder(folder.Path());
 
     RunWithDriver(
         [&](DWORD ui) {
@@ -107,7 +106,6 @@ TEST(SecondInstance, ASecondStartOnTheSameDataFileShowsTheFirstAndEnds) {
             EXPECT_TRUE(WaitUntilClosed(main));
         },
         [] { EXPECT_EQ(RunProgram(L""), 0); });
-    fs::current_path(previous);
 
     const std::string saved = ReadFileBytes(folder / "tesvo.xml").value_or("");
     EXPECT_NE(saved.find("Από το πρώτο παράθυρο"), std::string::npos);

@@ -28,10 +28,8 @@ constexpr int kReportsMenu = 4;
 
 void RunProgramIn(const fs::path& folder, const std::function<void(DWORD)>& script) {
     QuietenUpdateQuestion(folder);
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder);
+    const ScopedCurrentFolder inFolder(folder);
     RunWithDriver(script, [] { EXPECT_EQ(RunProgram(L""), 0); });
-    fs::current_path(previous);
 }
 
 // Starts the program on a data file holding `xml`'s teachers and runs `script`.

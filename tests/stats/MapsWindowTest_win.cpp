@@ -90,8 +90,7 @@ TEST(MapsWindow, EachUseOfTheCommandOpensAWindowThatFillsWithTheBrowserAndCloses
     test::ScratchFolder folder;
     ASSERT_TRUE(WriteFileBytes(folder / "tesvo.xml", test::ReadDataFile("app-one-teacher.xml")));
     test::QuietenUpdateQuestion(folder.Path());
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder.Path());
+    const test::ScopedCurrentFolder inFolder(folder.Path());
     const auto browsers = RegisterFakeBrowser();
     ASSERT_TRUE(browsers->Registered());
     ControlLog& log = browsers->Log();
@@ -146,7 +145,6 @@ TEST(MapsWindow, EachUseOfTheCommandOpensAWindowThatFillsWithTheBrowserAndCloses
             EXPECT_TRUE(test::WaitUntilClosed(main));
         },
         [] { EXPECT_EQ(RunProgram(L""), 0); });
-    fs::current_path(previous);
     // The main window's end took the other maps window and its browser with it.
     EXPECT_EQ(log.Created(), 2);
     EXPECT_EQ(log.Alive(), 0);

@@ -88,8 +88,7 @@ TEST(StatsWindow, TheWindowDrawsTheChartRedrawsEachTypeAndRemembersAcrossOpening
     const fs::path library = folder / "charts" / "charts_library";
     fs::create_directories(library);
     ASSERT_TRUE(WriteFileBytes(library / "style.xml", "changed"));
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder.Path());
+    const test::ScopedCurrentFolder inFolder(folder.Path());
 
     test::RunWithDriver(
         [&](DWORD ui) {
@@ -190,7 +189,6 @@ TEST(StatsWindow, TheWindowDrawsTheChartRedrawsEachTypeAndRemembersAcrossOpening
             EXPECT_TRUE(test::WaitUntilClosed(main));
         },
         [] { EXPECT_EQ(RunProgram(L""), 0); });
-    fs::current_path(previous);
     // At exit the files go and the folders stay.
     EXPECT_TRUE(fs::is_directory(library));
     EXPECT_FALSE(fs::exists(library / "style.xml"));

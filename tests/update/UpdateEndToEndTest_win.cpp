@@ -143,8 +143,7 @@ TEST(UpdateFromTheMainWindow, TheCheckAgainstAnUpToDateServerSaysThereIsNoNewerV
     server.PublishDigest(name, Sha1OfFile(ProgramFile()).value());
     const test::ScopedEnvironment updateServer(L"TESVO_UPDATE_SERVER", server.Base());
 
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder.Path());
+    const test::ScopedCurrentFolder inFolder(folder.Path());
     test::RunWithDriver(
         [&](DWORD ui) {
             HWND main = test::WaitForWindow(ui, L"Tesvo");
@@ -161,7 +160,6 @@ TEST(UpdateFromTheMainWindow, TheCheckAgainstAnUpToDateServerSaysThereIsNoNewerV
             EXPECT_TRUE(test::WaitUntilClosed(main));
         },
         [] { EXPECT_EQ(RunProgram(L""), 0); });
-    fs::current_path(previous);
     const std::vector<std::string> requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0], "GET /hash.php?file=./tools/" + name + " HTTP/1.1\tVintar Update");

@@ -21,10 +21,8 @@ namespace fs = std::filesystem;
 
 void RunProgramIn(const fs::path& folder, const std::wstring& arguments,
                   const std::function<void(DWORD)>& script) {
-    const fs::path previous = fs::current_path();
-    fs::current_path(folder);
+    const test::ScopedCurrentFolder inFolder(folder);
     test::RunWithDriver(script, [&] { EXPECT_EQ(RunProgram(arguments), 0); });
-    fs::current_path(previous);
 }
 
 TEST(UpdateStart, TheFirstStartOffersTheCheckAndNoStillStartsCounting) {
